@@ -20,8 +20,10 @@ namespace startup {
 
 namespace {
 
-enum Destination { Slides = 0, Document = 1, Web = 2, Pdf = 3, Images = 4 };
-
+using mainform::Images;
+using mainform::Pdf;
+using mainform::PowerPoint;
+using mainform::Word;
 const QString Export = QStringLiteral("CORVANE_EXPORT");
 const QString Format = QStringLiteral("CORVANE_EXPORT_FORMAT");
 const QString Mode = QStringLiteral("CORVANE_EXPORT_MODE");
@@ -71,8 +73,8 @@ std::optional<bool> readFlag(const QProcessEnvironment& env, const QString& name
     return value == QLatin1String("1");
 }
 
-// Loads nothing more: the dialog has been loaded; it either says why it cannot confirm, or
-// confirms with its own options as `adjust` changes them.
+// A loaded dialog, never shown, either says why it cannot confirm, or confirms with the options
+// it shows as `adjust` changes them.
 template <typename D, typename Adjust>
 void confirmUnshown(Run& run, D* dialog, Adjust adjust) {
     QPointer<D> d(dialog);
@@ -118,7 +120,7 @@ ExportRequest readExportRequest(const QProcessEnvironment& env, const QString& c
     if (o.destination < 0)
         return refuse(Export,
                       QStringLiteral("no such destination (slides, document, web, pdf or images)"));
-    const bool office = o.destination == Slides || o.destination == Document;
+    const bool office = o.destination == PowerPoint || o.destination == Word;
 
     if (const QString format = env.value(Format); !format.isEmpty()) {
         o.pasteFormat = static_cast<int>(FormatNames.indexOf(format));
@@ -133,7 +135,7 @@ ExportRequest readExportRequest(const QProcessEnvironment& env, const QString& c
         if (mode != QLatin1String("new") && mode != QLatin1String("predefined"))
             return refuse(Mode, QStringLiteral("no such mode (new or predefined)"));
         o.predefinedSlides = mode == QLatin1String("predefined");
-        if (o.predefinedSlides && o.destination != Slides)
+        if (o.predefinedSlides && o.destination != PowerPoint)
             return refuse(Mode, QStringLiteral("only slides are predefined, not the %1 export's "
                                                "pages")
                                     .arg(destination));
@@ -148,21 +150,21 @@ ExportRequest readExportRequest(const QProcessEnvironment& env, const QString& c
         if (o.predefinedSlides)
             return refuse(Captions, QStringLiteral("captions become the titles of new slides "
                                                    "only, not of predefined ones"));
-        if (o.destination == Document && o.pasteFormat >= 2)
+        if (o.destination == Word && o.pasteFormat >= 2)
             return refuse(Captions, QStringLiteral("embedded and linked objects in a document "
                                                    "take no captions"));
     }
     o.source = readFlag(env, Source, why);
     if (!why.isEmpty()) return refuse(Source, why);
-    if (o.source && o.destination != Slides && o.destination != Pdf)
+    if (o.source && o.destination != PowerPoint && o.destination != Pdf)
         return refuse(Source, QStringLiteral("the %1 export has no source line").arg(destination));
 
     if (const QString to = env.value(To); !to.isEmpty()) {
         if (office)
-            return refuse(
-                To, QStringLiteral("the %1 export goes into the open %2, not to a path")
-                        .arg(destination, o.destination == Slides ? QStringLiteral("presentation")
-                                                                  : QStringLiteral("document")));
+            return refuse(To, QStringLiteral("the %1 export goes into the open %2, not to a path")
+                                  .arg(destination, o.destination == PowerPoint
+                                                        ? QStringLiteral("presentation")
+                                                        : QStringLiteral("document")));
         o.to = QFileInfo(to).absoluteFilePath();
         why = o.destination == Pdf ? unwritableFile(o.to) : unwritableFolder(o.to);
         if (!why.isEmpty()) return refuse(To, why);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <functional>
@@ -76,14 +77,19 @@ TEST_F(UnattendedOnLibreOffice, EachDestinationFromTheStoredList) {
                                              {"TotalsData", "All totals"}};
     auto state = host->attachExcel()->activeWorkbook()->sheet(statesheet::StateSheetName);
     ASSERT_TRUE(state);
-    int checked = 0;
+    const QMap<QString, QString> imageFiles = {{"RevenueData", "Revenue-Data.png"},
+                                               {"LineTrend", "Line-Trend.png"},
+                                               {"TotalsData", "Totals-Data.png"}};
+    QStringList titlesInOrder, filesInOrder;  // the state sheet holds the list in its order
     for (int r = 1; !office::isEmpty(state->cell(r, statesheet::col::Key)); ++r) {
         const QString key = office::toText(state->cell(r, statesheet::col::Key));
         state->setCell(r, statesheet::col::Checked, office::Value(captions.contains(key)));
         state->setCell(r, statesheet::col::Caption, office::Value(captions.value(key)));
-        checked += captions.contains(key);
+        if (!captions.contains(key)) continue;
+        titlesInOrder << captions.value(key);
+        filesInOrder << imageFiles.value(key);
     }
-    ASSERT_EQ(checked, 3);
+    ASSERT_EQ(titlesInOrder.size(), 3);
 
     const auto png = [](const QString& file) { return !QImage(file).isNull(); };
     struct Case {
@@ -103,7 +109,7 @@ TEST_F(UnattendedOnLibreOffice, EachDestinationFromTheStoredList) {
                  titles << deck->slide(i)->title()->text();
                  EXPECT_EQ(deck->slide(i)->shapeCount(), 2) << i;  // title and item
              }
-             EXPECT_EQ(titles, (QStringList{"Revenue by year", "The trend", "All totals"}));
+             EXPECT_EQ(titles, titlesInOrder);
          }},
         {"document",
          {},
@@ -140,8 +146,10 @@ TEST_F(UnattendedOnLibreOffice, EachDestinationFromTheStoredList) {
          [&](const test::Corvane& c) {
              const QStringList files = lines(c.out);
              ASSERT_EQ(files.size(), 3);
-             EXPECT_TRUE(files[0].endsWith("/Revenue-Data.png"));
-             for (const auto& f : files) EXPECT_TRUE(png(f)) << f.toStdString();
+             for (int i = 0; i < 3; ++i) {
+                 EXPECT_EQ(QFileInfo(files[i]).fileName(), filesInOrder[i]);
+                 EXPECT_TRUE(png(files[i])) << files[i].toStdString();
+             }
          }},
     };
     for (const auto& k : cases) {
