@@ -212,6 +212,41 @@ TEST(UnattendedExport, ImageFilesIntoAFolderItMakes) {
     for (const auto& f : files) EXPECT_FALSE(QImage(f).isNull()) << f.toStdString();
 }
 
+// A file that cannot be written is an item not exported: the others are written and printed,
+// the run names it and fails.
+TEST(UnattendedExport, ItemsWhoseFileCannotBeWrittenAreNamed) {
+    struct Case {
+        const char* destination;
+        QString inTheWay;  // a folder, or with a trailing "file:" a file, under the target
+        int filesPrinted;
+        QStringList missing;
+    };
+    const Case cases[] = {
+        {"images", "Totals-Data.png", 2, {"Totals (Data)"}},
+        {"web", "file:HTML101", 1, {"Chart 2 (Data)", "Totals (Data)", "{Chart Sheet} (Pie)"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.destination);
+        Corvane c;
+        const QString target = c.home.filePath("target");
+        ASSERT_TRUE(QDir().mkpath(target));
+        if (k.inTheWay.startsWith("file:"))
+            QFile(target + '/' + k.inTheWay.mid(5)).open(QIODevice::WriteOnly);
+        else
+            ASSERT_TRUE(QDir(target).mkdir(k.inTheWay));
+        c.env.insert("CORVANE_EXPORT_TO", target);
+        exportList(c, k.destination);
+        EXPECT_EQ(c.exitCode, 1);
+        EXPECT_EQ(lines(c.out).size(), k.filesPrinted) << c.out.toStdString();
+        for (const auto& f : lines(c.out)) EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
+        const QStringList said = lines(c.err);
+        ASSERT_GE(said.size(), k.missing.size());
+        QStringList named = said.mid(said.size() - k.missing.size());
+        for (auto& n : named) n.remove("Corvane: Not exported: ");
+        EXPECT_EQ(named, k.missing) << c.err.toStdString();
+    }
+}
+
 TEST(UnattendedExport, NoMainFormIsNoExport) {
     Corvane c;
     c.env.insert("CORVANE_EXPORT", "pdf");
