@@ -131,8 +131,15 @@ ImageFilesOptions DialogImageFiles::options() const {
     return o;
 }
 
+QString DialogImageFiles::refusal() const {
+    return images::refusal(Label1_, ContinueOk_);
+}
+
 void DialogImageFiles::ContinueOk_Click() {
-    const ImageFilesOptions o = options();
+    confirm(options());
+}
+
+void DialogImageFiles::confirm(const ImageFilesOptions& o) {
     auto* progress = new chrome::ProgressWindow(4, state_.exportCount);
     progress->show();
     ExportRun run{services_, state_, target_.list, progress, target_.closeMainForm};

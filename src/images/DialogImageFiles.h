@@ -38,6 +38,10 @@ class DialogImageFiles : public QWidget {
     void SonicClick3_Click();
     void SonicClick2_Click();
     void ContinueOk_Click();
+    // The confirm button's work with these options, the window shown or not.
+    void confirm(const ImageFilesOptions& options);
+    // What stops the confirm as the dialog stands; empty when it can go ahead.
+    QString refusal() const;
 
     ImageFilesOptions options() const;
 

@@ -44,4 +44,8 @@ void announceExport(QLabel* label, QWidget* confirm, int count, const QString& t
                    target + cr + cr);
 }
 
+QString refusal(const QLabel* label, const QWidget* confirm) {
+    return confirm->isHidden() ? label->text() : QString();
+}
+
 }  // namespace images

@@ -38,4 +38,8 @@ void finishDialog(QWidget* dialog, int width, int height);
 // selected and no confirm button.
 void announceExport(QLabel* label, QWidget* confirm, int count, const QString& target);
 
+// What the announcement says when it took the confirm button away; empty when the confirm can go
+// ahead.
+QString refusal(const QLabel* label, const QWidget* confirm);
+
 }  // namespace images

@@ -70,8 +70,13 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
         const imaging::Image image =
             copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
         const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
-        if (image.isNull() || !isDirectlyInside(folder, path) || !image.save(path, options.format))
+        if (image.isNull() || !isDirectlyInside(folder, path) ||
+            !image.save(path, options.format)) {
             failed << itemLabel(row);
+            continue;
+        }
+        state.exported.items << row.key();
+        state.exported.files << path;
     }
     if (options.openFolder) run.services.shell.open(folder);
     if (!failed.isEmpty())

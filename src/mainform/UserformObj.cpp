@@ -824,6 +824,16 @@ void UserformObj::PasteIT_Click() {
     }
 }
 
+void UserformObj::chooseExport(int destination, int pasteFormat, bool predefinedSlides) {
+    knob_->setPosition(destination);  // a change runs SwitchKnob4_Change
+    OptionFormat_[pasteFormat]->setChecked(true);
+    OptionFormat_Click(pasteFormat);
+    if (predefinedSlides) {
+        OptionPredefSlides_->setChecked(true);
+        OptionPredefSlides_Click();
+    }
+}
+
 void UserformObj::PositionSlide_Click() {
     exports_.showLayoutForm();
 }

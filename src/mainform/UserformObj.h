@@ -73,6 +73,9 @@ class UserformObj : public QWidget {
     void imgChart_DblClick();
     void Timer1_Timer(int index);
 
+    // Destination, paste format and mode chosen as a user chooses them, for a launch without one.
+    void chooseExport(int destination, int pasteFormat, bool predefinedSlides);
+
     // Launch steps.
     void LaunchNewSlides();
     void LaunchPredefinedSlides();

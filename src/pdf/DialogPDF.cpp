@@ -125,8 +125,16 @@ run::PdfExportSettings DialogPDF::settings() const {
     return s;
 }
 
+QString DialogPDF::refusal() const {
+    return images::refusal(Label1_, ContinueOk_);
+}
+
 void DialogPDF::ContinueOk_Click() {
-    state_.pdf = settings();
+    confirm(settings());
+}
+
+void DialogPDF::confirm(const run::PdfExportSettings& chosen) {
+    state_.pdf = chosen;
     auto* progress = new chrome::ProgressWindow(3, state_.exportCount);
     progress->show();
     images::ExportRun run{services_, state_, target_.list, progress, target_.closeMainForm};

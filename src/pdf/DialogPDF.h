@@ -29,6 +29,10 @@ class DialogPDF : public QWidget {
     void SonicClick3_Click();
     void SonicClick2_Click();
     void ContinueOk_Click();
+    // The confirm button's work with these settings, the window shown or not.
+    void confirm(const run::PdfExportSettings& chosen);
+    // What stops the confirm as the dialog stands; empty when it can go ahead.
+    QString refusal() const;
 
     // The dialog's choices as the export reads them.
     run::PdfExportSettings settings() const;

@@ -79,7 +79,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
     office::ignoreErrors([&] { fullName = state.office.workbook->fullName(); });
     auto& clipboard = services.host.clipboard();
     state.progress.exportDone = 0;
-    QStringList missing;
+    QStringList missing, drawn;
     int page = 0;
     for (int i = 0; i < run.list.rowCount(); ++i) {
         const run::ListRow row = run.list.row(i);
@@ -105,6 +105,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         } else if (const auto at = placePicture(image.width(), image.height(), settings.sizeFactor);
                    at && at->width > 0) {
             writer.drawImage(image, at->x, at->y, at->width, at->height);
+            drawn << row.key();
         }
         if (settings.captions) writer.drawText(10, 14, row.caption(), 25, TextAlign::Center);
         if (settings.source)
@@ -113,6 +114,8 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         writer.endPage();
     }
     if (!writer.finish()) return failed();
+    state.exported.items << drawn;
+    state.exported.files << *path;
 
     if (settings.open) services.shell.open(*path);
     if (!missing.isEmpty())

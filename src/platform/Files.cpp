@@ -34,6 +34,7 @@ OutputFolders OutputFolders::fromEnvironment() {
 }
 
 QString OutputFolders::html() const {
+    if (!web.isEmpty()) return web;
     return QDir(root).filePath(QStringLiteral("CorvaneHTML"));
 }
 QString OutputFolders::pdf() const {

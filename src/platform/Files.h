@@ -12,6 +12,7 @@ bool IsFileOpen(const QString& path);
 // folder, or under CORVANE_OUTPUT_ROOT when it is set.
 struct OutputFolders {
     QString root;
+    QString web = {};  // the web page's folder when one was chosen; empty: CorvaneHTML
     static OutputFolders fromEnvironment();
     QString html() const;
     QString pdf() const;

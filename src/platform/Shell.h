@@ -25,6 +25,12 @@ class DesktopShell : public Shell {
     QString opener_;
 };
 
+// Opens nothing: for runs nobody watches.
+class SilentShell : public Shell {
+  public:
+    void open(const QString&) override {}
+};
+
 class RecordingShell : public Shell {
   public:
     void open(const QString& target) override { opened_ << target; }

@@ -201,6 +201,7 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
                     state.pictureStyle = StyleShadow;
                     ApplyPictureStyle(services, state, item);
                 }
+                state.exported.items << row.key();
             }
             pp()->activeWindow()->unselect();
         }

@@ -171,6 +171,7 @@ QString Dialog::summary(const QString& presentationName) const {
 
 void Dialog::setStatus(const QString& text, bool red) {
     status_ = text;
+    statusRed_ = red;
     // The label breaks its lines at line feeds.
     Label1_->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     QPalette p = Label1_->palette();
@@ -228,7 +229,19 @@ void Dialog::Form_Load() {
     }
 }
 
+SlideExportOptions Dialog::options() const {
+    return {SlideTitle_->isChecked(), SourceInc_->isChecked(), CheckShadow_->isChecked()};
+}
+
+QString Dialog::refusal() const {
+    return statusRed_ || ContinueOk_->isHidden() || !ContinueOk_->isEnabled() ? status_ : QString();
+}
+
 void Dialog::ContinueOk_Click() {
+    confirm(options());
+}
+
+void Dialog::confirm(const SlideExportOptions& options) {
     Timer1_.start();
     Timer2_.stop();
     bool ready = false;
@@ -238,8 +251,6 @@ void Dialog::ContinueOk_Click() {
         setStatus(NoPowerPointText, true);
         return;
     }
-    const SlideExportOptions options{SlideTitle_->isChecked(), SourceInc_->isChecked(),
-                                     CheckShadow_->isChecked()};
     auto* progress = new chrome::ProgressWindow(0, state_.exportCount);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->show();

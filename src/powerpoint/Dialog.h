@@ -25,6 +25,13 @@ class Dialog : public QWidget {
 
     void Form_Load();
     void ContinueOk_Click();
+    // The confirm button's work with these options, the window shown or not.
+    void confirm(const SlideExportOptions& options);
+    // The options as the dialog's check boxes hold them.
+    SlideExportOptions options() const;
+    // What stops the confirm as the dialog stands (its red status, or nothing to export); empty
+    // when it can go ahead.
+    QString refusal() const;
     void CreateBlankPPT_Click();
     void ThemedButton1_Click();
     void Styles_Click();
@@ -66,6 +73,7 @@ class Dialog : public QWidget {
     QTimer Timer2_;
     int label1Width_ = 7692;
     QString status_;
+    bool statusRed_ = false;
 };
 
 // Opens the dialog for the main form's "Continue".

@@ -2,6 +2,8 @@
 
 // The run-wide records, created once by main and passed on; every test builds its own.
 
+#include <QStringList>
+
 #include "inventory/Items.h"
 #include "office/OfficeContext.h"
 #include "office/Value.h"
@@ -52,6 +54,13 @@ struct LayoutSettings {
     double titleTop = 0, titleHeight = 0;
 };
 
+// What the last batch export delivered: the items that reached their destination and the files
+// written, in the order written. An unattended export reports from it.
+struct ExportRecord {
+    QStringList items;  // item keys
+    QStringList files;
+};
+
 struct RunState {
     office::OfficeContext office;
     inventory::ItemTable items;
@@ -82,6 +91,8 @@ struct RunState {
     PowerPointRun powerPoint;
     int pictureStyle = 0;
     LayoutSettings layout;
+
+    ExportRecord exported;
 };
 
 }  // namespace run

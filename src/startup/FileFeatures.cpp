@@ -10,9 +10,6 @@
 
 namespace startup {
 
-namespace {
-
-// The main form's list and its close, for a dialog opened from the form.
 std::optional<images::ExportTarget> formTarget(Run& run) {
     auto link = mainFormLink(run);
     if (!link.list) {
@@ -21,6 +18,8 @@ std::optional<images::ExportTarget> formTarget(Run& run) {
     }
     return images::ExportTarget{*link.list, link.unload};
 }
+
+namespace {
 
 void closeNamed(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())

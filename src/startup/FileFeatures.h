@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "images/DialogImageFiles.h"
 #include "platform/Choosers.h"
 #include "startup/Run.h"
 
@@ -10,5 +11,9 @@ namespace startup {
 // Sets the features of the file exports: image files, PDF and web page dialogs, the selection
 // as an image file, and the closing of their dialogs with the main form.
 void addFileFeatures(Features& features, std::shared_ptr<platform::Chooser> chooser);
+
+// The open main form's list and its close, for a file export dialog; none, with a message, when
+// no form is open.
+std::optional<images::ExportTarget> formTarget(Run& run);
 
 }  // namespace startup

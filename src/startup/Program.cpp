@@ -1,6 +1,8 @@
 #include "startup/Program.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
+#include <QTextStream>
 #include <QWidget>
 #include <cstdio>
 
@@ -16,6 +18,7 @@
 #include "startup/FileFeatures.h"
 #include "startup/SlideFeatures.h"
 #include "startup/SplashProgress.h"
+#include "startup/UnattendedExport.h"
 #include "startup/WordFeatures.h"
 
 namespace startup {
@@ -75,28 +78,46 @@ Features standardFeatures() {
 }
 
 int runProgram(const QStringList& arguments) {
+    const QString code = commandCode(arguments);
+    // Refused before anything is touched.
+    const ExportRequest request = readExportRequest(QProcessEnvironment::systemEnvironment(), code);
+    if (!request.refusal.isEmpty()) {
+        printError(request.refusal);
+        return 2;
+    }
     HostChoice choice = makeHostFromEnvironment();
     if (!choice.host) {
         printError(choice.error);
         return 2;
     }
+    const bool withoutPerson = unattended() || request.options;
     std::unique_ptr<platform::Prompt> prompt;
-    if (unattended())
+    if (withoutPerson)
         prompt = std::make_unique<platform::UnattendedPrompt>();
     else
         prompt = std::make_unique<platform::DialogPrompt>();
-    platform::DesktopShell shell;
+    // An export nobody watches opens nothing: the files it wrote go to standard output.
+    std::unique_ptr<platform::Shell> shell;
+    if (request.options)
+        shell = std::make_unique<platform::SilentShell>();
+    else
+        shell = std::make_unique<platform::DesktopShell>();
     platform::InstanceLock instance;
-    run::Services services{*choice.host, *prompt, shell, instance,
+    run::Services services{*choice.host, *prompt, *shell, instance,
                            platform::OutputFolders::fromEnvironment()};
     run::RunState state;
     Features features = standardFeatures();
+    if (request.options) addUnattendedExport(features, *request.options);
     int status = 0;
     {
         Run run{services, state, features, nullptr, nullptr, {}};
         try {
-            startUp(commandCode(arguments), run);
-            if (unattended())
+            startUp(code, run);
+            if (request.options) {
+                QTextStream out(stdout);
+                status = runUnattendedExport(run, *request.options, out);
+            }
+            if (withoutPerson)
                 closeOpenWindows();
             else if (anyWindowOpen())
                 QApplication::exec();

@@ -26,13 +26,15 @@ class FormAdapter : public word::MainForm {
 
 }  // namespace
 
+std::optional<word::WordRun> formWordRun(Run& run) {
+    auto link = mainFormLink(run);
+    if (!link.list) return std::nullopt;
+    return word::WordRun{run.services, run.state, std::make_shared<FormAdapter>(std::move(link))};
+}
+
 void addWordFeatures(Features& f) {
     f.wordExport = [](Run& run) {
-        auto link = mainFormLink(run);
-        if (!link.list) return;
-        word::WordRun wordRun{run.services, run.state,
-                              std::make_shared<FormAdapter>(std::move(link))};
-        word::StartWordExport(wordRun);
+        if (auto wordRun = formWordRun(run)) word::StartWordExport(*wordRun);
     };
     f.selectionToWord = [](Run& run, int kind) {
         word::PasteSelectionForCode(run.services, run.state, kind);

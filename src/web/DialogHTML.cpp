@@ -131,8 +131,16 @@ run::WebExportSettings DialogHTML::settings() const {
     return s;
 }
 
+QString DialogHTML::refusal() const {
+    return images::refusal(Label1_, ContinueOk_);
+}
+
 void DialogHTML::ContinueOk_Click() {
-    state_.web = settings();
+    confirm(settings());
+}
+
+void DialogHTML::confirm(const run::WebExportSettings& chosen) {
+    state_.web = chosen;
     state_.exportCount = run::countChecked(target_.list);
     auto* progress = new chrome::ProgressWindow(2, state_.exportCount);
     progress->show();

@@ -29,6 +29,10 @@ class DialogHTML : public QWidget {
     void TextBox10_Change();
     void SonicClick2_Click();
     void ContinueOk_Click();
+    // The confirm button's work with these settings, the window shown or not.
+    void confirm(const run::WebExportSettings& chosen);
+    // What stops the confirm as the dialog stands; empty when it can go ahead.
+    QString refusal() const;
 
     // The settings as the confirm button stores them.
     run::WebExportSettings settings() const;

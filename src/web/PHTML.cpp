@@ -100,7 +100,7 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
 
     auto& clipboard = services.host.clipboard();
     QString page;
-    QStringList missing;
+    QStringList missing, pictured;
     for (int r = 1; r <= run.list.rowCount(); ++r) {
         const run::ListRow row = run.list.row(r - 1);
         if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
@@ -120,17 +120,23 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
             missing << images::itemLabel(row);
             continue;
         }
+        state.exported.files << QDir(pictures).filePath(name);
+        pictured << row.key();
         AppendItemFragment(page, settings.pictureWidth, settings.blankLines, settings.titles == 1,
                            QDir(folder).relativeFilePath(QDir(pictures).filePath(name)),
                            row.caption());
     }
     QString error;
-    if (!WritePageAndOpen(services, path, page, &error))
+    if (!WritePageAndOpen(services, path, page, &error)) {
         services.prompt.warn(QStringLiteral("The web page could not be written: ") + error);
-    else if (!missing.isEmpty())
-        services.prompt.warn(QStringLiteral("These items could not be copied and are missing "
-                                            "from the page:") +
-                             '\r' + missing.join('\r'));
+    } else {
+        state.exported.files << path;
+        state.exported.items << pictured;
+        if (!missing.isEmpty())
+            services.prompt.warn(QStringLiteral("These items could not be copied and are missing "
+                                                "from the page:") +
+                                 '\r' + missing.join('\r'));
+    }
     run.finish();
 }
 
@@ -155,6 +161,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
     auto& excel = *state.office.excel;
     std::shared_ptr<office::Sheet> spacer;
     const int lines = breakCount(settings.blankLines);
+    QStringList published;
     try {
         for (const auto& p : wb.publishObjects()) p->remove();
         spacer = wb.addWorksheet();
@@ -185,6 +192,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
                 auto sheet = wb.sheet(row.sheet());
                 sheet->select();
                 publish(office::xlSourceChart, excel.activeSheet()->name(), {}, title);
+                published << row.key();
             } else if (row.type() == inventory::TypeEmbedded) {
                 ++embedded;
                 auto sheet = wb.sheet(row.sheet());
@@ -208,6 +216,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
                     const office::Range range = images::namedRange(state, row);
                     publish(office::xlSourceRange, range.worksheet().name(), range.address(),
                             title);
+                    published << row.key();
                 });
             }
             if (lines > 0) {
@@ -235,7 +244,11 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
         services.prompt.show({EmbeddedWarning, platform::Icon::Warning, platform::Buttons::Ok,
                               false, QStringLiteral("Warning")});
     services.pacer().wait(100);
-    if (FileExistsByName(path)) services.shell.open(path);
+    if (FileExistsByName(path)) {
+        state.exported.files << path;
+        state.exported.items << published;
+        services.shell.open(path);
+    }
     run.finish();
 }
 

@@ -117,11 +117,23 @@ void DialogWord::setMessage(const QString& text) {
     Label1_->setText(shown.replace(QChar('\r'), QChar('\n')));
 }
 
+WordExportOptions DialogWord::options() const {
+    return {SameWidth_->isChecked(), AddCaption_->isChecked(), CheckShadow_->isChecked()};
+}
+
+QString DialogWord::refusal() const {
+    return ContinueOk_->isHidden() ? message_ : QString();
+}
+
 void DialogWord::ContinueOk_Click() {
+    confirm(options());
+}
+
+void DialogWord::confirm(const WordExportOptions& options) {
     auto& state = run_.state;
-    state.wordSameWidth = SameWidth_->isChecked() ? 1 : 0;
-    state.wordCaption = AddCaption_->isChecked() ? 1 : 0;
-    state.wordShadow = CheckShadow_->isChecked() ? 1 : 0;
+    state.wordSameWidth = options.sameWidth ? 1 : 0;
+    state.wordCaption = options.caption ? 1 : 0;
+    state.wordShadow = options.shadow ? 1 : 0;
     WordRun run = run_;  // the dialog goes before the export starts
     close();
     QPointer<chrome::ProgressWindow> progress =

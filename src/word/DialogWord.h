@@ -13,6 +13,13 @@ class QPushButton;
 
 namespace word {
 
+// The three finishing options.
+struct WordExportOptions {
+    bool sameWidth = false;
+    bool caption = false;
+    bool shadow = false;
+};
+
 class DialogWord : public QWidget {
     Q_OBJECT
   public:
@@ -22,6 +29,12 @@ class DialogWord : public QWidget {
     bool Form_Load();
     void ContinueOk_Click();
     void SonicClick2_Click();
+    // The confirm button's work with these options, the window shown or not.
+    void confirm(const WordExportOptions& options);
+    // The options as the dialog's check boxes hold them.
+    WordExportOptions options() const;
+    // What stops the confirm as the dialog stands (nothing to export); empty when it can go ahead.
+    QString refusal() const;
 
     // The format text for a paste format code.
     static QString formatText(int pasteFormat);

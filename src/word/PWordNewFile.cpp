@@ -128,7 +128,10 @@ void exportLoop(WordRun& run, Format format) {
             inlineBefore = doc->inlineShapeCount();
             floatingBefore = doc->shapeCount();
         });
-        ignoreErrors([&] { pasteItem(*word, format); });
+        ignoreErrors([&] {
+            pasteItem(*word, format);
+            state.exported.items << row.key();
+        });
         if (format == Format::Pictures || format == Format::Editable)
             FinishInlineItem(*word, state, caption, inlineBefore);
         else
@@ -147,6 +150,12 @@ void exportLoop(WordRun& run, Format format) {
 }  // namespace
 
 DialogWord* StartWordExport(WordRun& run) {
+    auto* dialog = PrepareWordExport(run);
+    if (dialog) dialog->show();
+    return dialog;
+}
+
+DialogWord* PrepareWordExport(WordRun& run) {
     auto& state = run.state;
     state.word.reset();
     ignoreErrors([&] { state.word = run.services.host.attachWord(); });
@@ -164,7 +173,6 @@ DialogWord* StartWordExport(WordRun& run) {
     state.exportCount = run::countChecked(run.form->list());
     auto* dialog = new DialogWord(run);
     if (!dialog->Form_Load()) return nullptr;
-    dialog->show();
     return dialog;
 }
 

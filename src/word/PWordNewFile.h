@@ -39,6 +39,9 @@ struct WordRun {
 // Attaches the word processor, checks its document, counts the checked rows and opens the
 // dialog, modeless; null when it stops with a message.
 DialogWord* StartWordExport(WordRun& run);
+// The same checks and count, then the dialog loaded but not shown; null when it stops with a
+// message.
+DialogWord* PrepareWordExport(WordRun& run);
 
 // The four export operations, for paste format codes 0 to 3.
 void ExportPicturesToWord(WordRun& run);

@@ -41,9 +41,11 @@ Corvane& Corvane::dumping() {
 void Corvane::run(const QString& code) {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty()) p.setWorkingDirectory(workingDirectory);
     p.start(CORVANE_BINARY, {code});
     EXPECT_TRUE(p.waitForFinished(60000));
     exitCode = p.exitCode();
+    out = QString::fromLocal8Bit(p.readAllStandardOutput());
     err = QString::fromLocal8Bit(p.readAllStandardError());
 }
 

@@ -12,9 +12,10 @@ namespace test {
 
 struct Corvane {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QTemporaryDir home;  // also HOME, the runtime folder and the output root
+    QTemporaryDir home;        // also HOME, the runtime folder and the output root
+    QString workingDirectory;  // the test's own when empty
     int exitCode = -1;
-    QString err;
+    QString out, err;
 
     Corvane();
     Corvane& desktop(const QString& path);
