@@ -31,6 +31,7 @@ using css::uno::Any;
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 using lo::ous;
+using lo::OUString;
 using lo::qs;
 
 const QString Toolbar = QStringLiteral("app.corvane.extension.toolbar");
@@ -54,10 +55,10 @@ QStringList expectedToolbar() {
 
 Reference<XNameAccess> configuration(lo::Session& session, const QString& path) {
     auto provider = css::configuration::theDefaultProvider::get(session.context());
-    css::beans::NamedValue node(ous("nodepath"), Any(ous(path)));
+    const Any node(css::beans::NamedValue(ous("nodepath"), Any(ous(path))));
     return Reference<XNameAccess>(
         provider->createInstanceWithArguments(ous("com.sun.star.configuration.ConfigurationAccess"),
-                                              {Any(node)}),
+                                              css::uno::Sequence<Any>(&node, 1)),
         UNO_QUERY_THROW);
 }
 
