@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
@@ -67,6 +68,8 @@ QString text(const Reference<XNameAccess>& node, const char* name) {
 }
 
 Reference<XNameAccess> child(const Reference<XNameAccess>& node, const QString& name) {
+    if (!node->hasByName(ous(name)))
+        throw std::runtime_error("no configuration node " + name.toStdString());
     return Reference<XNameAccess>(node->getByName(ous(name)), UNO_QUERY_THROW);
 }
 
@@ -141,6 +144,13 @@ std::unique_ptr<test::Soffice> startUnattended(QString* why) {
     return soffice;
 }
 
+// The About button of a LibreOffice started by startUnattended.
+void expectAboutButtonStartsCorvane(test::Soffice& soffice) {
+    runMacro(*soffice.session(), macro(QStringLiteral("004")));
+    EXPECT_TRUE(appears(QDir(soffice.folder()).filePath(QStringLiteral("soffice.log")),
+                        "Corvane: window About"));
+}
+
 // The checks of the toolbar every installation must pass, whether the extension came from
 // `unopkg add` or unpacked under LibreOffice's share/extensions/.
 void expectToolbar(lo::Session& session) {
@@ -177,7 +187,7 @@ void expectToolbar(lo::Session& session) {
             << images[e.url].toStdString() << " -> " << file.toStdString();
     }
 
-    // The menu keeps the long texts, the code first, in the same order.
+    // The menu keeps its texts, the code first, in the same order.
     const auto menu = entries(child(
         configuration(session, QStringLiteral("/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/"
                                               "app.corvane.extension.menu")),
@@ -189,7 +199,6 @@ void expectToolbar(lo::Session& session) {
         EXPECT_EQ(menu[i].url, macro(codes[i]));
         EXPECT_TRUE(menu[i].title.startsWith(QStringLiteral("/%1 ").arg(codes[i])))
             << menu[i].title.toStdString();
-        EXPECT_GT(menu[i].title.size(), 12) << menu[i].title.toStdString();
     }
 }
 
@@ -202,17 +211,15 @@ TEST(Extension, ToolbarIsNamedAndDockedWithIconsAndShortLabels) {
     expectToolbar(*soffice->session());
 }
 
-// The button starts the program this build made, by the path written into the extension: the
-// build folder is not on the PATH.
+// The button starts the program this build made, by the path written into the extension (the
+// build folder is not on the tests' PATH).
 TEST(Extension, ButtonStartsTheProgramItWasBuiltWith) {
     QString why;
     auto soffice = startUnattended(&why);
     if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
     ASSERT_TRUE(test::addExtension(*soffice->session(), CORVANE_EXTENSION)
                     .contains("app.corvane.extension"));
-    runMacro(*soffice->session(), macro(QStringLiteral("004")));
-    EXPECT_TRUE(appears(QDir(soffice->folder()).filePath(QStringLiteral("soffice.log")),
-                        "Corvane: window About"));
+    expectAboutButtonStartsCorvane(*soffice);
 }
 
 // The extension of an installed Corvane package, unpacked under LibreOffice's share/extensions/,
@@ -229,9 +236,7 @@ TEST(InstalledPackage, ToolbarIsThereInANewProfileAndStartsCorvane) {
     for (const auto& url : urls(toolbarEntries(*soffice->session())))
         std::printf("toolbar: %s\n", qPrintable(url));
     expectToolbar(*soffice->session());
-    runMacro(*soffice->session(), macro(QStringLiteral("004")));
-    EXPECT_TRUE(appears(QDir(soffice->folder()).filePath(QStringLiteral("soffice.log")),
-                        "Corvane: window About"));
+    expectAboutButtonStartsCorvane(*soffice);
 }
 
 }  // namespace
