@@ -57,10 +57,15 @@ QStringList expectedToolbar() {
 Reference<XNameAccess> configuration(lo::Session& session, const QString& path) {
     auto provider = css::configuration::theDefaultProvider::get(session.context());
     const Any node(css::beans::NamedValue(ous("nodepath"), Any(ous(path))));
-    return Reference<XNameAccess>(
-        provider->createInstanceWithArguments(ous("com.sun.star.configuration.ConfigurationAccess"),
-                                              css::uno::Sequence<Any>(&node, 1)),
-        UNO_QUERY_THROW);
+    try {
+        return Reference<XNameAccess>(provider->createInstanceWithArguments(
+                                          ous("com.sun.star.configuration.ConfigurationAccess"),
+                                          css::uno::Sequence<Any>(&node, 1)),
+                                      UNO_QUERY_THROW);
+    } catch (const css::uno::Exception& e) {
+        throw std::runtime_error("no configuration node " + path.toStdString() + ": " +
+                                 qs(e.Message).toStdString());
+    }
 }
 
 QString text(const Reference<XNameAccess>& node, const char* name) {
