@@ -37,9 +37,10 @@ bool needsWorkbook(const QString& code) {
     return codes.contains(code);
 }
 
-// Codes whose handlers can change the workbook: only one Corvane may work on it at a time.
+// Codes besides batch mode whose handlers can change the workbook: only one Corvane may work on
+// it at a time. Batch mode asks for a workbook first and checks the lock after that.
 bool touchesWorkbook(const QString& code) {
-    return code == QLatin1String("/006") || code == QLatin1String("/112") || needsWorkbook(code);
+    return code == QLatin1String("/006") || needsWorkbook(code);
 }
 
 // Ends silently when another Corvane runs; a run without a person says why on its log.
@@ -83,8 +84,7 @@ void startUp(const QString& code, Run& run) {
 void dispatch(const QString& code, Run& run) {
     auto& f = run.features;
     if (needsWorkbook(code) && !run.state.office.workbook) return;
-    // Batch mode asks for a workbook first and checks the lock after that.
-    if (touchesWorkbook(code) && code != QLatin1String("/112") && !holdInstanceLock(run)) return;
+    if (touchesWorkbook(code) && !holdInstanceLock(run)) return;
 
     if (code == QLatin1String("/001")) {
         OpenWebPage(run, HelpAddress);
