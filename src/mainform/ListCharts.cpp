@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -279,6 +280,41 @@ void ListCharts::moveSelected(int delta) {
     delete copyA;
     --suppress_;
     selectRow(to);
+}
+
+bool ListCharts::checkBoxEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || index.column() != column::Name) return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    // The delegate knows where it draws the box; it takes a press there and toggles on release.
+    return itemDelegateForIndex(index)->editorEvent(event, model(), option, index);
+}
+
+bool ListCharts::takeCheckPress(QMouseEvent* event) {
+    checkPressed_ = QPersistentModelIndex();
+    if (event->button() != Qt::LeftButton || !checkBoxEvent(event)) return false;
+    checkPressed_ = indexAt(event->position().toPoint());
+    event->accept();
+    return true;
+}
+
+void ListCharts::mousePressEvent(QMouseEvent* event) {
+    if (!takeCheckPress(event)) QTreeWidget::mousePressEvent(event);
+}
+
+// The second press of a double click on a box toggles it again on its release.
+void ListCharts::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!takeCheckPress(event)) QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void ListCharts::mouseReleaseEvent(QMouseEvent* event) {
+    if (!checkPressed_.isValid()) return QTreeWidget::mouseReleaseEvent(event);
+    const QModelIndex pressed = checkPressed_;
+    checkPressed_ = QPersistentModelIndex();
+    if (indexAt(event->position().toPoint()) == pressed) checkBoxEvent(event);
+    event->accept();
 }
 
 void ListCharts::onItemChanged(QTreeWidgetItem* item, int col) {

@@ -67,9 +67,20 @@ class ListCharts : public QTreeWidget, public run::ItemList {
     // The user toggled a row's check box.
     void rowCheckToggled(int index);
 
+  protected:
+    // A click on a check box toggles it and nothing else: the selection, and with it the
+    // preview, stay where they were; itemClicked is left for clicks on the row itself.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
   private:
+    // Hands a mouse event to the delegate when it falls on a row's check box; true if it did.
+    bool checkBoxEvent(QMouseEvent* event);
+    bool takeCheckPress(QMouseEvent* event);
     void onItemChanged(QTreeWidgetItem* item, int col);
-    int suppress_ = 0;  // > 0 while the program itself changes rows
+    int suppress_ = 0;                    // > 0 while the program itself changes rows
+    QPersistentModelIndex checkPressed_;  // the check box a press went to
 };
 
 }  // namespace mainform

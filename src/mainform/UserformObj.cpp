@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "chrome/DropShadow.h"
 #include "chrome/HelpWindow.h"
@@ -50,7 +51,8 @@ constexpr int PreviewLimit = 4296, PreviewStep = 150, PreviewAfterClick = 336;
 constexpr int CaptionPanelLimit = 3615, PanelStep = 150;
 constexpr int SlidePanelLimit = 3135, SlideColumnStep = 15;
 constexpr int IconLimit = 612, IconStep = 20;
-constexpr int PanelHeight = 900;  // twips
+constexpr int PanelHeight = 900;       // twips
+constexpr int ListMinimumWidth = 480;  // pixels
 
 const QColor SwitchColors[5] = {QColor(0, 0, 255), QColor(255, 255, 255), QColor(0, 255, 0),
                                 QColor(255, 0, 0), QColor(255, 255, 0)};
@@ -107,6 +109,54 @@ QPixmap ClipboardToPicture(office::Clipboard& clipboard, int excelFormat) {
     return picture ? toPixmap(*picture) : QPixmap();
 }
 
+// Relative luminance, 0 for black to 1 for white.
+double luminance(const QColor& c) {
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Black or white, whichever stands out more on the colour.
+QColor readableTextOn(const QColor& background) {
+    const double l = luminance(background);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// The largest bold size at which every destination's label fits inside its grown badge.
+double badgeFontPoints(QFont font) {
+    font.setBold(true);
+    const int room = twips(IconLimit) - 6;  // border and a little air
+    double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
+    for (; points > 5; points -= 0.5) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const char* label : SwitchLabels)
+            fits = fits && metrics.horizontalAdvance(QString::fromLatin1(label)) <= room;
+        if (fits) break;
+    }
+    return points;
+}
+
+// Keeps room for the widest caption a button will carry, drawn bold, so that a change of
+// caption or weight never widens the window.
+void reserveWidth(QAbstractButton* button, const QStringList& captions) {
+    const QString text = button->text();
+    const QFont font = button->font();
+    QFont bold = font;
+    bold.setBold(true);
+    button->setFont(bold);
+    int width = 0;
+    for (const QString& caption : captions) {
+        button->setText(caption);
+        width = std::max(width, button->sizeHint().width());
+    }
+    button->setText(text);
+    button->setFont(font);
+    button->setMinimumWidth(width);
+}
+
 QLabel* helpIcon(QWidget* parent, int index) {
     auto* l = new ClickableLabel(QStringLiteral("?"), parent);
     l->setObjectName(QStringLiteral("HelpMe_%1").arg(index));
@@ -144,11 +194,9 @@ class UserformObj::Fill : public statesheet::ListSink {
         flushed_ = true;
         auto* list = form_.listCharts_;
         list->addStoredRows(rows_);
+        form_.listHoldsStoredRows_ = true;
         // The first row filled is the selected one, wherever later rows pushed it.
-        if (list->rowCount() > 0) {
-            list->selectRow(list->rowCount() - 1);
-            form_.SlideTitle_->setText(list->cell(list->selectedRow(), column::Caption));
-        }
+        if (list->rowCount() > 0) list->selectRow(list->rowCount() - 1);
     }
     UserformObj& form_;
     std::vector<statesheet::StoredRow> rows_;
@@ -197,7 +245,7 @@ void UserformObj::build() {
     left->addLayout(countLine);
 
     listCharts_ = new ListCharts(this);
-    listCharts_->setMinimumSize(480, 280);
+    listCharts_->setMinimumSize(ListMinimumWidth, 280);
     left->addWidget(listCharts_, 1);
 
     auto* listLine = new QHBoxLayout;
@@ -219,7 +267,7 @@ void UserformObj::build() {
     left->addLayout(listLine);
 
     // Caption panel and slide-number panel under the list.
-    auto* panels = new QHBoxLayout;
+    auto* panels = panelsRow_ = new QHBoxLayout;
     TitlesFrame_ =
         new QGroupBox(QStringLiteral(" Add/Edit caption to selected item in the list"), this);
     TitlesFrame_->setObjectName(QStringLiteral("TitlesFrame"));
@@ -232,8 +280,11 @@ void UserformObj::build() {
     SlideNb_->setObjectName(QStringLiteral("SlideNb"));
     SlideNb_->setStyleSheet(QStringLiteral("QGroupBox#SlideNb { background: #dbe8ff; }"));
     auto* sn = new QVBoxLayout(SlideNb_);
-    sn->addWidget(
-        new QLabel(QStringLiteral("Enter slide number for selected item in the list"), SlideNb_));
+    auto* slideLabel =
+        new QLabel(QStringLiteral("Enter slide number for selected item in the list"), SlideNb_);
+    slideLabel->setObjectName(QStringLiteral("SlideNbLabel"));
+    slideLabel->setWordWrap(true);  // the panel is narrower than the sentence
+    sn->addWidget(slideLabel);
     TextBox10_ = new QLineEdit(SlideNb_);
     TextBox10_->setObjectName(QStringLiteral("TextBox10"));
     sn->addWidget(TextBox10_);
@@ -258,7 +309,7 @@ void UserformObj::build() {
     middle->addWidget(new QLabel(QStringLiteral("Preview"), this));
     auto* img = new ClickableLabel(this);
     img->setObjectName(QStringLiteral("imgChart"));
-    img->setScaledContents(true);
+    img->setAlignment(Qt::AlignCenter);
     img->setFrameShape(QFrame::Box);
     img->onDoubleClick = [this] { imgChart_DblClick(); };
     imgChart_ = img;
@@ -292,13 +343,17 @@ void UserformObj::build() {
     knob_->setObjectName(QStringLiteral("SwitchKnob4"));
     dg->addWidget(knob_);
     auto* icons = new QVBoxLayout;
+    const double badgePoints = badgeFontPoints(destGroup->font());
     for (int i = 0; i < 5; ++i) {
         Image1_[i] = new QLabel(QString::fromLatin1(SwitchLabels[i]), destGroup);
         Image1_[i]->setObjectName(QStringLiteral("Image1_%1").arg(i + 1));
         Image1_[i]->setAlignment(Qt::AlignCenter);
         Image1_[i]->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; border: 1px solid #555; font-weight: bold; }")
-                .arg(SwitchColors[i].name()));
+            QStringLiteral("QLabel { background: %1; color: %2; border: "
+                           "1px solid #555; font-weight: bold; "
+                           "font-size: %3pt; }")
+                .arg(SwitchColors[i].name(), readableTextOn(SwitchColors[i]).name())
+                .arg(badgePoints));
         icons->addWidget(Image1_[i]);
     }
     dg->addLayout(icons);
@@ -318,6 +373,7 @@ void UserformObj::build() {
         OptionFormat_[i] = new QRadioButton(QString::fromLatin1(formatCaptions[i]), formatGroup);
         OptionFormat_[i]->setObjectName(QStringLiteral("OptionFormat_%1").arg(i));
         OptionFormat_[i]->setToolTip(QString::fromLatin1(formatTips[i]));
+        reserveWidth(OptionFormat_[i], {OptionFormat_[i]->text()});
         fg->addWidget(OptionFormat_[i]);
         connect(OptionFormat_[i], &QRadioButton::clicked, this,
                 [this, i] { OptionFormat_Click(i); });
@@ -342,6 +398,11 @@ void UserformObj::build() {
         QStringLiteral("Objects will be copied to predefined slides according to the \"slide "
                        "number\" in the list above"));
     OptionNewSlides_->setChecked(true);
+    reserveWidth(OptionNewSlides_,
+                 {OptionNewSlides_->text(), QStringLiteral("Paste to new created slides"),
+                  QStringLiteral("Paste to new created pages"),
+                  QStringLiteral("Paste to new created image files")});
+    reserveWidth(OptionPredefSlides_, {OptionPredefSlides_->text()});
     mg->addWidget(OptionNewSlides_);
     mg->addWidget(OptionPredefSlides_);
     mg->addWidget(HelpMe_[2] = helpIcon(modeGroup_, 2));
@@ -376,6 +437,11 @@ void UserformObj::build() {
     connect(listCharts_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         listCharts_ItemClick(listCharts_->indexOfTopLevelItem(item));
     });
+    // Keys, clicks, sorts and moves: the boxes always edit the row they show.
+    connect(listCharts_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                if (current) showRowTexts(listCharts_->indexOfTopLevelItem(current));
+            });
     connect(listCharts_->header(), &QHeaderView::sectionClicked, this,
             &UserformObj::listCharts_ColumnClick);
     connect(Check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
@@ -432,6 +498,8 @@ void UserformObj::Form_Load() {
         }
         knob_->setPosition(0);
         knob_->blockSignals(false);
+        setBold(OptionNewSlides_, OptionNewSlides_->isChecked());
+        setBold(OptionPredefSlides_, OptionPredefSlides_->isChecked());
 
         enableTimers({2, 5}, {1, 3, 4});
         setPreview(ClipboardToPicture(services_.host.clipboard(), -4147));
@@ -533,6 +601,13 @@ void UserformObj::recolourForMode() {
 
 // ---- captions and slide numbers
 
+void UserformObj::showRowTexts(int row) {
+    // The row's own texts: nothing to write back into it.
+    const QSignalBlocker slide(TextBox10_), caption(SlideTitle_);
+    TextBox10_->setText(listCharts_->cell(row, column::Slide));
+    SlideTitle_->setText(listCharts_->cell(row, column::Caption));
+}
+
 void UserformObj::SlideTitle_Change() {
     const int row = listCharts_->selectedRow();
     if (row >= 0) listCharts_->setCell(row, column::Caption, SlideTitle_->text());
@@ -570,7 +645,17 @@ void UserformObj::HelpMe_Click(int index) {
 
 void UserformObj::setPreview(const QPixmap& pixmap) {
     preview_ = pixmap;
-    imgChart_->setPixmap(pixmap);
+    showPreviewScaled();
+}
+
+// The picture fills the preview as far as its proportions allow.
+void UserformObj::showPreviewScaled() {
+    const QSize room = imgChart_->maximumSize() - QSize(2, 2) * imgChart_->frameWidth();
+    if (preview_.isNull() || room.isEmpty()) {
+        imgChart_->clear();
+        return;
+    }
+    imgChart_->setPixmap(preview_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool UserformObj::copyPreviewItem(int row, bool forClick) {
@@ -616,6 +701,10 @@ void UserformObj::listChartsShowPreview() {
     if (row < 0) return;
     const auto r = listCharts_->row(row);
     const bool range = r.text != inventory::ChartSheetText && r.type() != inventory::TypeEmbedded;
+    if (range && listCharts_->isMultiArea(row)) {
+        setPreview({});  // several areas make no picture of one item
+        return;
+    }
     if (range) {
         copyPreviewItem(row, false);  // errors reach the load from here on
     } else {
@@ -658,8 +747,6 @@ void UserformObj::listCharts_ItemClick(int row) {
         auto picture = services_.host.clipboard().picture(office::Clipboard::Format::Any);
         if (!picture) throw office::Error(office::errors::ObjectRequired, PleaseContinue);
         setPreview(toPixmap(*picture));
-        TextBox10_->setText(listCharts_->cell(row, column::Slide));
-        SlideTitle_->setText(listCharts_->cell(row, column::Caption));
     } catch (const std::exception&) {
         showWarningMinimised(PleaseContinue);
     }
@@ -689,7 +776,6 @@ void UserformObj::SwitchKnob4_Change() {
     for (int i = 0; i < 5; ++i) Image1_[i]->setVisible(i == position);
     applyPanelSizes();
 
-    auto& ctx = state_.office;
     HelpMe_[1]->setVisible(position == PowerPoint);
     Label7_->setVisible(position <= Word);
     Text2_->setVisible(position <= Word);
@@ -710,7 +796,8 @@ void UserformObj::SwitchKnob4_Change() {
             setMode(static_cast<Destination>(position));
             break;
     }
-    (void)ctx;
+    // Leaving predefined slides stops timer 1 with the other panels; the icon still grows in.
+    timers_[1].start();
     Titles_->setEnabled(true);
     modeGroup_->show();
     TitlesFrame_->show();
@@ -838,15 +925,27 @@ void UserformObj::PositionSlide_Click() {
     exports_.showLayoutForm();
 }
 
-void UserformObj::selectItemInExcel(int row) {
+bool UserformObj::selectItemInExcel(int row) {
     const auto r = listCharts_->row(row);
     auto& wb = *state_.office.workbook;
+    bool selected = false;
     if (r.text == inventory::ChartSheetText) {
-        ignoreErrors([&] { wb.sheet(r.sheet())->select(); });
+        ignoreErrors([&] {
+            if (auto sheet = wb.sheet(r.sheet())) {
+                sheet->select();
+                selected = true;
+            }
+        });
     } else if (r.type() == inventory::TypeEmbedded) {
         ignoreErrors([&] {
-            for (const auto& co : wb.worksheet(r.sheet())->chartObjects())
-                if (co->name() == r.text) co->activate();  // activating selects its chart area
+            auto sheet = wb.worksheet(r.sheet());
+            if (!sheet) return;
+            sheet->activate();  // a chart activates only on the active sheet
+            for (const auto& co : sheet->chartObjects())
+                if (co->name() == r.text) {
+                    co->activate();  // activating selects its chart area
+                    selected = true;
+                }
         });
     } else {
         std::optional<office::Range> range;
@@ -857,7 +956,36 @@ void UserformObj::selectItemInExcel(int row) {
             if (name) range = name->refersToRange();
         });
         if (range) range->select();  // from here on errors reach the caller
+        selected = range.has_value();
     }
+    return selected;
+}
+
+UserformObj::UserSelection UserformObj::userSelection() const {
+    UserSelection s;
+    ignoreErrors([&] {
+        s.sheet = state_.office.workbook->activeSheet();
+        s.selection = state_.office.excel->selection();
+    });
+    return s;
+}
+
+void UserformObj::restoreSelection(const UserSelection& s) {
+    if (!s.sheet) return;
+    ignoreErrors([&] { s.sheet->activate(); });
+    ignoreErrors([&] {
+        using Kind = office::Selection::Kind;
+        const auto& sel = s.selection;
+        if (sel.kind == Kind::Range && sel.range) {
+            sel.range->select();
+        } else if (sel.kind == Kind::ChartArea || sel.kind == Kind::ChartPart ||
+                   sel.kind == Kind::Shape) {
+            const QString name = sel.kind == Kind::Shape ? sel.shapeName : sel.chartName;
+            if (s.sheet->type() != office::xlWorksheet) return;  // the sheet is its chart
+            for (const auto& co : s.sheet->chartObjects())
+                if (co->name() == name) sel.kind == Kind::Shape ? co->select() : co->activate();
+        }
+    });
 }
 
 void UserformObj::PasteExpressDisplayed() {
@@ -866,8 +994,14 @@ void UserformObj::PasteExpressDisplayed() {
     const int row = listCharts_->selectedRow();
     if (row < 0) return;
     ignoreErrors([&] { ctx.startSheetName = ctx.workbook->activeSheet()->name(); });
+    const UserSelection before = userSelection();
     try {
-        selectItemInExcel(row);
+        if (!selectItemInExcel(row)) {
+            // Pasting would take whatever was selected before: not the item shown.
+            restoreSelection(before);
+            showWarningMinimised(ItemGone);
+            return;
+        }
         switch (destination()) {
             case PowerPoint: {
                 bool running = false;
@@ -897,12 +1031,13 @@ void UserformObj::PasteExpressDisplayed() {
                 showNormal();
                 break;
             default:
-                break;
+                return;  // web page and PDF: the item stays selected in the workbook
         }
     } catch (const office::Error& e) {
         services_.prompt.show(
             {e.description(), platform::Icon::Critical, platform::Buttons::Ok, true});
     }
+    restoreSelection(before);  // the user's workbook as it was before the paste
 }
 
 void UserformObj::imgChart_DblClick() {
@@ -925,11 +1060,26 @@ void UserformObj::enableTimers(std::initializer_list<int> on, std::initializer_l
 }
 
 void UserformObj::applyPanelSizes() {
-    imgChart_->setFixedSize(twips(previewWidth_), twips(PreviewLimit * 3 / 4));
-    TitlesFrame_->setFixedWidth(twips(captionPanelWidth_));
-    SlideNb_->setFixedWidth(twips(slidePanelWidth_));
-    TitlesFrame_->setFixedHeight(twips(PanelHeight));
-    SlideNb_->setFixedHeight(twips(PanelHeight));
+    const QSize previewSize(twips(previewWidth_), twips(PreviewLimit * 3 / 4));
+    imgChart_->setFixedSize(previewSize);
+    showPreviewScaled();
+
+    // Fully open, each panel is as wide as the design says or as its title and texts need;
+    // the animations' widths run up to that.
+    const int captionFull =
+        std::max(twips(CaptionPanelLimit), TitlesFrame_->minimumSizeHint().width());
+    const int slideFull = std::max(twips(SlidePanelLimit), SlideNb_->minimumSizeHint().width());
+    auto fullHeight = [](QWidget* panel, int width) {
+        return panel->hasHeightForWidth() ? panel->heightForWidth(width)
+                                          : panel->sizeHint().height();
+    };
+    const int height = std::max({twips(PanelHeight), fullHeight(TitlesFrame_, captionFull),
+                                 fullHeight(SlideNb_, slideFull)});
+    TitlesFrame_->setFixedSize(captionFull * captionPanelWidth_ / CaptionPanelLimit, height);
+    SlideNb_->setFixedSize(slideFull * slidePanelWidth_ / SlidePanelLimit, height);
+    // Room for both panels open at once, so that opening one never widens the window.
+    listCharts_->setMinimumWidth(
+        std::max(ListMinimumWidth, captionFull + slideFull + panelsRow_->spacing()));
     for (int i = 0; i < 5; ++i) {
         const int size = i + 1 == iconIndex_ ? iconSize_ : 0;
         Image1_[i]->setFixedSize(twips(size), twips(size));
@@ -1008,26 +1158,28 @@ void UserformObj::Form_Unload() {
     unloaded_ = true;
     Gif89a2_->show();
     auto& ctx = state_.office;
-    // Every step runs, whatever failed before it.
-    ignoreErrors([&] {
-        std::vector<statesheet::StoredRow> rows;
-        rows.reserve(static_cast<size_t>(listCharts_->rowCount()));
-        for (int i = 0; i < listCharts_->rowCount(); ++i) {
-            const auto r = listCharts_->row(i);
-            statesheet::StoredRow s;
-            s.name = r.text;
-            s.sheet = r.sheet();
-            s.slide = r.slide();
-            s.sheetOrder = r.sheetOrder();
-            s.checked = r.checked;
-            s.type = r.type();
-            s.order = r.order();
-            s.key = r.key();
-            s.caption = r.caption();
-            rows.push_back(std::move(s));
-        }
-        statesheet::SaveListToStateSheet(*ctx.workbook, rows);
-    });
+    // Every step runs, whatever failed before it. A load that failed before the list got its
+    // rows must not wipe the stored ones.
+    if (listHoldsStoredRows_)
+        ignoreErrors([&] {
+            std::vector<statesheet::StoredRow> rows;
+            rows.reserve(static_cast<size_t>(listCharts_->rowCount()));
+            for (int i = 0; i < listCharts_->rowCount(); ++i) {
+                const auto r = listCharts_->row(i);
+                statesheet::StoredRow s;
+                s.name = r.text;
+                s.sheet = r.sheet();
+                s.slide = r.slide();
+                s.sheetOrder = r.sheetOrder();
+                s.checked = r.checked;
+                s.type = r.type();
+                s.order = r.order();
+                s.key = r.key();
+                s.caption = r.caption();
+                rows.push_back(std::move(s));
+            }
+            statesheet::SaveListToStateSheet(*ctx.workbook, rows);
+        });
     ignoreErrors([&] { exports_.closeAll(); });
     ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     ignoreErrors([&] { ctx.workbook->sheet(ctx.startSheetName)->select(); });

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -99,14 +100,23 @@ class UserformObj : public QWidget {
     void recount(bool exclaim);
     void recolourForMode();
     void setPreview(const QPixmap& pixmap);
+    void showPreviewScaled();
     bool copyPreviewItem(int row, bool forClick);
-    void selectItemInExcel(int row);
+    // Selects the row's item in the workbook; false when it could not be selected.
+    bool selectItemInExcel(int row);
+    struct UserSelection {
+        std::shared_ptr<office::Sheet> sheet;
+        office::Selection selection;
+    };
+    UserSelection userSelection() const;
+    void restoreSelection(const UserSelection& selection);
     void showWarningMinimised(const QString& text);
     void applyPanelSizes();
     void enableTimers(std::initializer_list<int> on, std::initializer_list<int> off);
     void setMode(Destination d);
     void setBold(QAbstractButton* button, bool bold);
     void setSelectAllSilently(int state);
+    void showRowTexts(int row);
 
     run::Services& services_;
     run::RunState& state_;
@@ -122,6 +132,7 @@ class UserformObj : public QWidget {
     QLineEdit* Text2_ = nullptr;
     QLabel* Label7_ = nullptr;
     QLabel* imgChart_ = nullptr;
+    QHBoxLayout* panelsRow_ = nullptr;
     QWidget* TitlesFrame_ = nullptr;
     QLineEdit* SlideTitle_ = nullptr;
     QCheckBox* Titles_ = nullptr;
@@ -143,6 +154,7 @@ class UserformObj : public QWidget {
     std::map<int, QString> helpTexts_;
     QPixmap preview_;
     bool listFilled_ = false;
+    bool listHoldsStoredRows_ = false;  // the fill handed its rows to the list
     bool unloaded_ = false;
     bool iconAnimationAllowed_ = false;
     bool slidePanelOpening_ = false;

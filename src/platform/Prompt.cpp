@@ -27,9 +27,13 @@ QString oneLine(const QString& text) {
 }
 
 Answer UnattendedPrompt::show(const Message& message) {
-    std::fprintf(stderr, "Corvane: %s\n", oneLine(message.text).toLocal8Bit().constData());
-    std::fflush(stderr);
+    note(message.text);
     return unattendedAnswer(message.buttons);
+}
+
+void UnattendedPrompt::note(const QString& text) {
+    std::fprintf(stderr, "Corvane: %s\n", oneLine(text).toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 Answer RecordingPrompt::show(const Message& message) {

@@ -4,6 +4,7 @@
 // record and answer them and unattended runs can print them.
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -25,6 +26,8 @@ class Prompt {
   public:
     virtual ~Prompt() = default;
     virtual Answer show(const Message& message) = 0;
+    // What a person at the desktop is not told, but a run without one reports.
+    virtual void note(const QString& /*text*/) {}
 
     // Shorthands for the common boxes.
     void warn(const QString& text, bool systemModal = true) {
@@ -42,19 +45,23 @@ Answer unattendedAnswer(Buttons buttons);
 class UnattendedPrompt : public Prompt {
   public:
     Answer show(const Message& message) override;
+    void note(const QString& text) override;
 };
 
 // Records every message; answers from a queue, then as unattended.
 class RecordingPrompt : public Prompt {
   public:
     Answer show(const Message& message) override;
+    void note(const QString& text) override { notes_ << text; }
     void answerNext(Answer a) { answers_.push_back(a); }
+    const QStringList& notes() const { return notes_; }
     const std::vector<Message>& messages() const { return messages_; }
     QStringList texts() const;
 
   private:
     std::vector<Message> messages_;
     std::deque<Answer> answers_;
+    QStringList notes_;
 };
 
 // One line for a log or a terminal: carriage returns and line feeds shown as spaces.

@@ -37,6 +37,19 @@ bool needsWorkbook(const QString& code) {
     return codes.contains(code);
 }
 
+// Codes besides batch mode whose handlers can change the workbook: only one Corvane may work on
+// it at a time. Batch mode asks for a workbook first and checks the lock after that.
+bool touchesWorkbook(const QString& code) {
+    return code == QLatin1String("/006") || needsWorkbook(code);
+}
+
+// Ends silently when another Corvane runs; a run without a person says why on its log.
+bool holdInstanceLock(Run& run) {
+    if (run.services.instance.acquire()) return true;
+    run.services.prompt.note(messages::AnotherInstance);
+    return false;
+}
+
 }  // namespace
 
 void attachOffice(office::Host& host, office::OfficeContext& c) {
@@ -71,6 +84,7 @@ void startUp(const QString& code, Run& run) {
 void dispatch(const QString& code, Run& run) {
     auto& f = run.features;
     if (needsWorkbook(code) && !run.state.office.workbook) return;
+    if (touchesWorkbook(code) && !holdInstanceLock(run)) return;
 
     if (code == QLatin1String("/001")) {
         OpenWebPage(run, HelpAddress);
@@ -79,6 +93,7 @@ void dispatch(const QString& code, Run& run) {
     } else if (code == QLatin1String("/003")) {
         OpenWebPage(run, PurchaseAddress);
     } else if (code == QLatin1String("/004") || code == QLatin1String("/922")) {
+        run.services.instance.acquire();  // while it is open, it counts as a running Corvane
         f.showAbout ? f.showAbout(run) : notYet(run, QStringLiteral("The About window"));
     } else if (code == QLatin1String("/006")) {
         f.showLayoutForm ? f.showLayoutForm(run) : notYet(run, QStringLiteral("The layout window"));
@@ -116,7 +131,7 @@ void startBatchMode(Run& run) {
         if (prompt.askOkCancel(messages::NoWorkbook)) OpenWorkbookDialog(run);
         return;
     }
-    if (!run.services.instance.acquire()) return;
+    if (!holdInstanceLock(run)) return;
     if (ctx.itemCount == 0) {
         prompt.show({messages::NoItems, platform::Icon::Warning, platform::Buttons::Ok, false});
         return;

@@ -17,6 +17,8 @@ inline const QString EmbeddedCharts =
 inline const QString NoFileSelected = QStringLiteral("No file selected.");
 inline const QString FileAlreadyOpen = QStringLiteral("File already open");
 inline const QString OpenFileFilter = QStringLiteral("Excel Files *.xls* (*.xls*),");
+inline const QString AnotherInstance =
+    QStringLiteral("Another Corvane is running; this one ends without touching the workbook.");
 inline const QString OpenFileTitle = QStringLiteral("Please choose a file to open");
 
 QString tooManyItems(int count);

@@ -144,13 +144,16 @@ void SyncStateSheet(Session& s) {
     sheet->setVisible(office::xlSheetVisible);
     s.progress.showBar();
 
-    // The inventory wants a worksheet active; remember the chart sheet to come back to.
+    // The inventory wants a worksheet active; remember the chart sheet to come back to. Only
+    // a visible worksheet can be selected, and the state sheet is not the user's to see.
     if (auto active = wb.activeSheet(); active && active->type() != office::xlWorksheet) {
         s.flags.startChartSheetName = active->name();
         const auto sheets = wb.sheets();
-        for (int i = 2; i <= std::min<int>(1500, static_cast<int>(sheets.size())); ++i) {
-            if (sheets[i - 1]->type() == office::xlWorksheet) {
-                sheets[i - 1]->select();
+        for (int i = 1; i <= std::min<int>(1500, static_cast<int>(sheets.size())); ++i) {
+            const auto& sheet = sheets[i - 1];
+            if (sheet->type() == office::xlWorksheet &&
+                sheet->visible() == office::xlSheetVisible && sheet->name() != StateSheetName) {
+                sheet->select();
                 break;
             }
         }
@@ -257,8 +260,14 @@ void FillListFromStateSheet(Session& s, ListSink& list) {
     auto& excel = *s.office.excel;
     auto& wb = *s.office.workbook;
     excel.setScreenUpdating(false);
-    SyncStateSheet(s);
-    PurgeStaleRows(s);
+    try {
+        SyncStateSheet(s);
+        PurgeStaleRows(s);
+    } catch (const office::Error&) {
+        // Both leave the sheet visible while they work: a failure must not leave it so.
+        office::ignoreErrors([&] { stateSheet(wb)->setVisible(office::xlSheetVeryHidden); });
+        throw;
+    }
 
     for (StoredRow& row : readStoredRows(wb)) {
         if (row.type == inventory::TypeRange)

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "chrome/SwitchKnob.h"
@@ -38,10 +43,14 @@ class RecordingExports : public mainform::Exports {
     QStringList calls;
     int lastCount = -1;
 
+    QStringList selectedAtExport;  // the chart selected in the workbook when each export ran
+
   private:
     void record(const QString& what) {
         calls << what;
         lastCount = state_.exportCount;
+        office::ignoreErrors(
+            [&] { selectedAtExport << state_.office.excel->selection().chartName; });
     }
     run::RunState& state_;
 };
@@ -399,7 +408,7 @@ TEST(MainForm, PreviewRefusesMultipleSelection) {
     EXPECT_EQ(f.t.prompt.messages()[0].text,
               "Corvane does not support multiple selection. This item could not be pasted");
     EXPECT_EQ(f.t.prompt.messages()[0].icon, platform::Icon::Exclamation);
-    EXPECT_EQ(f.child<QLineEdit>("SlideTitle")->text(), "first");  // the boxes keep their texts
+    EXPECT_EQ(f.child<QLineEdit>("SlideTitle")->text(), "");  // the boxes show the row's own
 }
 
 TEST(MainForm, ExpressPasteSelectsTheItemAndExports) {
@@ -407,8 +416,7 @@ TEST(MainForm, ExpressPasteSelectsTheItemAndExports) {
     f.list().selectRow(f.rowOf("C1S1"));
     f.form->PasteExpressDisplayed();
     EXPECT_EQ(f.exports.calls, QStringList({"selectionToPowerPoint0"}));
-    const auto sel = f.t.state.office.excel->selection();
-    EXPECT_EQ(sel.chartName, "C1");
+    EXPECT_EQ(f.exports.selectedAtExport, QStringList({"C1"}));
     f.child<chrome::SwitchKnob>("SwitchKnob4")->setPosition(3);
     f.form->PasteExpressDisplayed();  // PDF: the selection only
     EXPECT_EQ(f.exports.calls.size(), 1);
@@ -441,6 +449,292 @@ TEST(MainForm, CloseWritesTheListBackForTheNextOpen) {
               QStringList({"C1S1", "C3S2", "{Chart Sheet}Pie", "PairS1", "C2S1"}));
     EXPECT_EQ(again.list().cell(1, column::Caption), "now captioned");
     EXPECT_EQ(again.list().cell(3, column::Slide), "7");
+}
+
+// ---- the rules checked one by one through the window
+
+// Lays the windows out as the event loop would, without running what earlier tests queued.
+void settleLayouts() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Runs a panel animation to its end, as its timer would.
+void finish(UserformObj& form, int timer) {
+    for (int i = 0; i < 200 && form.timerEnabled(timer); ++i) form.Timer1_Timer(timer);
+}
+
+QPoint rowCentre(mainform::ListCharts& list, int row) {
+    return list.visualItemRect(list.rowItem(row)).center();
+}
+
+// Where the style draws the row's check box.
+QPoint checkBoxCentre(mainform::ListCharts& list, int row) {
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualRect(list.model()->index(row, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay |
+                      QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = list.iconSize().isValid() ? list.iconSize() : QSize(16, 16);
+    option.widget = &list;
+    return list.style()
+        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list)
+        .center();
+}
+
+QImage clipboardImage(test::TestRun& t) {
+    auto picture = t.host->clipboard().picture(office::Clipboard::Format::Any);
+    return picture ? picture->bitmap : QImage();
+}
+
+struct ExpressCase {
+    const char* key;
+    int destination;
+    const char* export_;
+    const char* selected;  // what the workbook had selected when the export ran
+};
+
+class ExpressPasteOtherSheet : public ::testing::TestWithParam<ExpressCase> {};
+
+// The user works on S2 with B2:C3 selected; the previewed item lives elsewhere.
+TEST_P(ExpressPasteOtherSheet, ExportsTheShownItemAndGivesTheSelectionBack) {
+    const auto& c = GetParam();
+    QByteArray desktop = fiveItems(StoredFive);
+    desktop.replace(R"("activeSheet":"S1",)",
+                    R"("activeSheet":"S2","selection":{"kind":"range","address":"B2:C3"},)");
+    Form f(test::hostFromJson(desktop));
+    f.child<chrome::SwitchKnob>("SwitchKnob4")->setPosition(c.destination);
+    QTest::mouseClick(f.list().viewport(), Qt::LeftButton, {}, rowCentre(f.list(), f.rowOf(c.key)));
+    QTest::mouseDClick(f.child<QLabel>("imgChart"), Qt::LeftButton);
+
+    EXPECT_EQ(f.exports.calls, QStringList({c.export_}));
+    EXPECT_EQ(f.exports.selectedAtExport, QStringList({c.selected}));
+    EXPECT_TRUE(f.t.prompt.messages().empty());
+    auto wb = f.t.state.office.workbook;
+    EXPECT_EQ(wb->activeSheet()->name(), "S2");
+    const auto sel = f.t.state.office.excel->selection();
+    ASSERT_TRUE(sel.range);
+    EXPECT_EQ(sel.range->address(), "$B$2:$C$3");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, ExpressPasteOtherSheet,
+                         ::testing::Values(ExpressCase{"C1S1", 0, "selectionToPowerPoint0", "C1"},
+                                           ExpressCase{"C1S1", 1, "selectionToWord0", "C1"},
+                                           ExpressCase{"{Chart Sheet}Pie", 4,
+                                                       "selectionToImageFile", "Pie"}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(MainForm, ExpressPasteOfAChartGoneSinceLoadExportsNothing) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    f.list().selectRow(f.rowOf("C2S1"));
+    auto s1 = f.t.state.office.workbook->worksheet("S1");
+    s1->chartObjects()[1]->remove();
+    f.form->imgChart_DblClick();
+    EXPECT_TRUE(f.exports.calls.isEmpty());
+    EXPECT_EQ(f.t.prompt.texts(),
+              QStringList({"This item could not be found in the workbook any more."}));
+}
+
+struct RowChange {
+    const char* how;
+    std::function<void(Form&)> act;
+};
+
+class CurrentRowChange : public ::testing::TestWithParam<RowChange> {};
+
+// The boxes always belong to the row they show: typing never lands on another row.
+TEST_P(CurrentRowChange, FillsTheBoxesFromTheNewRow) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    f.child<QRadioButton>("OptionPredefSlides")->click();
+    auto* caption = f.child<QLineEdit>("SlideTitle");
+    auto* slide = f.child<QLineEdit>("TextBox10");
+    QTest::mouseClick(f.list().viewport(), Qt::LeftButton, {}, rowCentre(f.list(), 0));
+    ASSERT_EQ(caption->text(), "third");
+
+    GetParam().act(f);
+    const int row = f.list().selectedRow();
+    const QStringList before = f.column(column::Caption);
+    EXPECT_EQ(caption->text(), f.list().cell(row, column::Caption)) << GetParam().how;
+    EXPECT_EQ(slide->text(), f.list().cell(row, column::Slide)) << GetParam().how;
+
+    QTest::keyClicks(caption, "!");
+    QStringList expected = before;
+    expected[row] += "!";
+    EXPECT_EQ(f.column(column::Caption), expected) << GetParam().how;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, CurrentRowChange,
+    ::testing::Values(RowChange{"down twice",
+                                [](Form& f) {
+                                    QTest::keyClick(&f.list(), Qt::Key_Down);
+                                    QTest::keyClick(&f.list(), Qt::Key_Down);
+                                }},
+                      RowChange{"end", [](Form& f) { QTest::keyClick(&f.list(), Qt::Key_End); }},
+                      RowChange{"click",
+                                [](Form& f) {
+                                    QTest::mouseClick(f.list().viewport(), Qt::LeftButton, {},
+                                                      rowCentre(f.list(), 2));
+                                }},
+                      RowChange{"sort",
+                                [](Form& f) {
+                                    auto* header = f.list().header();
+                                    QTest::mouseClick(
+                                        header->viewport(), Qt::LeftButton, {},
+                                        QPoint(header->sectionViewportPosition(column::Sheet) + 5,
+                                               header->height() / 2));
+                                }}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(MainForm, ACheckBoxClickOnlyChecks) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    auto& list = f.list();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, f.rowOf("C1S1")));
+    const int current = list.selectedRow();
+    const QImage preview = f.form->preview().toImage(), clipboard = clipboardImage(f.t);
+    ASSERT_FALSE(preview.isNull());
+
+    const int c2 = f.rowOf("C2S1");
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, checkBoxCentre(list, c2));
+    EXPECT_TRUE(list.isChecked(c2));
+    EXPECT_EQ(f.child<QLabel>("NbChecked")->text(), "3 Items checked");
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, checkBoxCentre(list, f.rowOf("PairS1")));
+    EXPECT_FALSE(list.isChecked(f.rowOf("PairS1")));
+    EXPECT_EQ(f.t.prompt.texts(), QStringList({"You can't check a multiple range"}));
+
+    EXPECT_EQ(list.selectedRow(), current);
+    EXPECT_EQ(f.form->preview().toImage(), preview);
+    EXPECT_EQ(clipboardImage(f.t), clipboard);
+}
+
+// Every panel, label and badge shows whole when it is open.
+TEST(MainForm, PanelsAndBadgesShowTheirTextsWhole) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    f.child<QRadioButton>("OptionPredefSlides")->click();
+    finish(*f.form, 4);
+    settleLayouts();
+    auto* box = f.child<QLineEdit>("TextBox10");
+    EXPECT_GE(box->height(), box->minimumSizeHint().height());
+    auto* label = f.child<QLabel>("SlideNbLabel");
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    for (const char* panel : {"TitlesFrame", "SlideNb"}) {
+        auto* p = f.child<QGroupBox>(panel);
+        EXPECT_GE(p->width(), p->minimumSizeHint().width()) << panel;
+        EXPECT_GE(p->height(), p->minimumSizeHint().height()) << panel;
+    }
+
+    // Badges: the label fits, and its text stands out from the badge's colour.
+    auto contrast = [](QRgb a, QRgb b) {
+        auto l = [](QRgb c) {
+            auto ch = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(qRed(c)) + 0.7152 * ch(qGreen(c)) + 0.0722 * ch(qBlue(c));
+        };
+        const double x = l(a), y = l(b);
+        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    };
+    auto* knob = f.child<chrome::SwitchKnob>("SwitchKnob4");
+    for (int d : {1, 2, 3, 4, 0}) {
+        knob->setPosition(d);
+        finish(*f.form, 1);
+        settleLayouts();
+        auto* badge = f.child<QLabel>(QStringLiteral("Image1_%1").arg(d + 1).toLatin1());
+        ASSERT_TRUE(badge->isVisible());
+        EXPECT_LE(badge->fontMetrics().horizontalAdvance(badge->text()),
+                  badge->contentsRect().width())
+            << d;
+        const QImage image = badge->grab().toImage();
+        const QRgb background = image.pixel(3, 3);
+        double best = 1;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                best = std::max(best, contrast(background, image.pixel(x, y)));
+        EXPECT_GE(best, 4.5) << d;
+    }
+}
+
+TEST(MainForm, ModeAndDestinationChangesKeepTheWindowWidth) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    settleLayouts();
+    const int width = f.form->width();
+    auto* knob = f.child<chrome::SwitchKnob>("SwitchKnob4");
+    f.child<QRadioButton>("OptionFormat_3")->click();
+    f.child<QRadioButton>("OptionPredefSlides")->click();
+    finish(*f.form, 4);
+    settleLayouts();
+    EXPECT_EQ(f.form->width(), width) << "predefined slides";
+    for (int d : {1, 2, 3, 4, 0}) {
+        knob->setPosition(d);
+        finish(*f.form, 1);
+        finish(*f.form, 4);
+        settleLayouts();
+        EXPECT_EQ(f.form->width(), width) << d;
+    }
+}
+
+TEST(MainForm, LoadShowsTheSelectedModeBold) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    EXPECT_TRUE(f.child<QRadioButton>("OptionNewSlides")->font().bold());
+    EXPECT_FALSE(f.child<QRadioButton>("OptionPredefSlides")->font().bold());
+}
+
+TEST(MainForm, PreviewKeepsTheItemsProportions) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    auto* img = f.child<QLabel>("imgChart");
+    for (const QString key : {"C1S1", "{Chart Sheet}Pie"}) {
+        QTest::mouseClick(f.list().viewport(), Qt::LeftButton, {},
+                          rowCentre(f.list(), f.rowOf(key)));
+        finish(*f.form, 2);
+        const QSize source = f.form->preview().size();
+        const QSize shown = img->pixmap().size();
+        const QSize room = img->contentsRect().size();
+        ASSERT_FALSE(shown.isEmpty()) << key.toStdString();
+        EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height())
+            << key.toStdString();
+        EXPECT_LE(shown.width(), room.width());
+        EXPECT_LE(shown.height(), room.height());
+        EXPECT_NEAR(double(shown.width()) / shown.height(),
+                    double(source.width()) / source.height(), 0.03)
+            << key.toStdString();
+    }
+}
+
+TEST(MainForm, AMultiAreaRangeSelectedAtLoadIsNotPreviewed) {
+    QByteArray cells = StoredFive;  // the pair stored first: the row selected at load
+    cells.replace(
+        R"("A1":"C3","B1":"S2","D1":2,"E1":true,"F1":"Embedded","G1":1,"H1":"C3S2","T1":"third")",
+        R"("A1":"Pair","B1":"S1","D1":1,"E1":true,"F1":"Range","G1":1,"H1":"PairS1")");
+    cells.replace(R"("A4":"Pair","B4":"S1","D4":1,"E4":true,"F4":"Range","G4":4,"H4":"PairS1")",
+                  R"("A4":"C3","B4":"S2","D4":2,"E4":true,"F4":"Embedded","G4":4,"H4":"C3S2")");
+    Form f(test::hostFromJson(fiveItems(cells)));
+    ASSERT_EQ(f.list().cell(f.list().selectedRow(), column::Key), "PairS1");
+    EXPECT_TRUE(f.form->preview().isNull());
+    EXPECT_TRUE(f.t.prompt.messages().empty());
+}
+
+// A chart sheet is active and the workbook's second sheet is a hidden worksheet.
+TEST(MainForm, ChartSheetActiveBesideAHiddenSheetLoadsAndKeepsTheStoredRows) {
+    Form f(test::hostFromJson(R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx",
+        "activeSheet":"Pie","sheets":[
+          {"name":"Pie","type":"chart","chart":{"kind":"pie","source":"S1!A1:B2"}},
+          {"name":"Hid","type":"worksheet","visible":0},
+          {"name":"S1","type":"worksheet","cells":{"A1":"x","B1":1,"A2":"y","B2":2},
+           "charts":[{"name":"C1","topLeft":"D1","bottomRight":"F5","source":"A1:B2"}]},
+          {"name":"kukukukuVovezuv","type":"worksheet","visible":2,"cells":{
+            "A1":"C1","B1":"S1","D1":3,"E1":true,"F1":"Embedded","G1":1,"H1":"C1S1","T1":"kept",
+            "A2":"{Chart Sheet}Pie","B2":"Pie","D2":1,"E2":false,"F2":"Chart","G2":2,
+            "H2":"{Chart Sheet}Pie"}}]}]}})"));
+    EXPECT_EQ(f.column(column::Key), QStringList({"C1S1", "{Chart Sheet}Pie"}));
+    auto wb = f.t.state.office.workbook;
+    EXPECT_EQ(wb->activeSheet()->name(), "Pie");
+    EXPECT_EQ(wb->worksheet("kukukukuVovezuv")->visible(), office::xlSheetVeryHidden);
+    f.close();
+    const auto stored = statesheet::readStoredRows(*wb);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].caption, "kept");
+    EXPECT_EQ(wb->worksheet("kukukukuVovezuv")->visible(), office::xlSheetVeryHidden);
 }
 
 }  // namespace

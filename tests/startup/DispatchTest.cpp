@@ -163,12 +163,29 @@ TEST(BatchMode, NoItemsWarns) {
     EXPECT_FALSE(t.host->attachExcel()->activeWorkbook()->worksheet("kukukukuVovezuv"));
 }
 
-TEST(BatchMode, AnotherInstanceRunningEndsSilently) {
+class AnotherInstance : public ::testing::TestWithParam<const char*> {};
+
+// Every start that can change the workbook ends without a word while another Corvane runs.
+TEST_P(AnotherInstance, RunningEndsSilently) {
+    const QString code = GetParam();
     TestRun t(test::loadFixture("four-items.json"));
     platform::InstanceLock other(t.lockFolder.path());
     ASSERT_TRUE(other.acquire());
-    EXPECT_EQ(route(t, "/112").handler, "");
+    EXPECT_EQ(route(t, code).handler, "") << GetParam();
     EXPECT_TRUE(t.prompt.messages().empty());
+    EXPECT_EQ(t.prompt.notes(), QStringList({startup::messages::AnotherInstance}));
+    EXPECT_FALSE(t.host->attachExcel()->activeWorkbook()->worksheet("kukukukuVovezuv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchMode, AnotherInstance,
+                         ::testing::Values("/112", "/006", "/212", "/3122", "/512", "/111"));
+
+// An About window left open is a running Corvane too.
+TEST(BatchMode, AnOpenAboutWindowCountsAsAnotherInstance) {
+    TestRun t(test::loadFixture("four-items.json"));
+    EXPECT_EQ(route(t, "/004").handler, "about");
+    platform::InstanceLock second(t.lockFolder.path());
+    EXPECT_FALSE(second.acquire());
 }
 
 TEST(BatchMode, OpensTheMainFormWithTheSplashUp) {

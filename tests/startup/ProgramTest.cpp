@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QLockFile>
 
 #include "startup/Dispatch.h"
+#include "startup/Messages.h"
 #include "support/Desktop.h"
 #include "support/Program.h"
 
@@ -82,6 +85,16 @@ TEST(Program, DumpShowsTheStateSheetAfterBatchMode) {
     const QByteArray json = dumped.readAll();
     EXPECT_TRUE(json.contains("kukukukuVovezuv"));
     EXPECT_TRUE(json.contains("CorvaneReservedName01"));
+}
+
+TEST(Program, ASecondCorvaneEndsAndSaysSoUnattended) {
+    Corvane c;
+    QLockFile running(c.home.filePath("corvane.lock"));  // the first Corvane's lock
+    ASSERT_TRUE(running.tryLock(0));
+    c.desktop(test::fixturePath("four-items.json")).dumping().run("/112");
+    EXPECT_EQ(c.exitCode, 0);
+    EXPECT_EQ(c.err, "Corvane: " + startup::messages::AnotherInstance + "\n");
+    EXPECT_FALSE(QJsonDocument(c.dump()).toJson().contains("kukukukuVovezuv"));
 }
 
 }  // namespace
