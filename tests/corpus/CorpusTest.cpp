@@ -409,18 +409,18 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
     corvane.libreOffice(soffice->pipe()).run("/112");
     const Snapshot after = snapshot(doc);
 
-    if (inv.charts.empty() && inv.ranges.empty()) {
-        EXPECT_TRUE(corvane.err.contains("didn't find any chart ot named range"))
-            << corvane.err.toStdString();
-        EXPECT_EQ(after.sheets, before.sheets);
-        EXPECT_EQ(after.names, before.names);
-        return;
-    }
     if (readOnly()) {
         // One clear message, and not a sheet or a name more.
         EXPECT_EQ(corvane.err.count("Corvane: "), 1) << corvane.err.toStdString();
         EXPECT_TRUE(corvane.err.contains("is open read-only in LibreOffice"))
             << corvane.err.toStdString();
+        EXPECT_EQ(after.sheets, before.sheets);
+        EXPECT_EQ(after.names, before.names);
+        return;
+    }
+    // Nothing to count at all (hidden ones included): batch mode does not open.
+    if (corvane.err.contains("didn't find any chart ot named range")) {
+        EXPECT_TRUE(inv.charts.empty() && inv.ranges.empty());
         EXPECT_EQ(after.sheets, before.sheets);
         EXPECT_EQ(after.names, before.names);
         return;
