@@ -505,11 +505,15 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
         const auto [message, picture] = saveSelection();
         ASSERT_TRUE(message.startsWith("Selection saved as ")) << message.toStdString();
         ASSERT_FALSE(picture.isNull());
-        // That very chart: nearer its own drawing than any other chart that looks different.
+        // That very chart: nearer its own drawing than the drawing of any other chart of its
+        // sheet (those it could be taken for) that does not look the same. The clipboard's
+        // picture and LibreOffice's drawing differ a little, so charts of other sizes on other
+        // sheets could come nearer.
         const double own = distance(picture, drawn[i]);
         EXPECT_LT(own, 40.0);
         for (size_t k = 0; k < inv.charts.size(); ++k)
-            if (k != i && distance(drawn[i], drawn[k]) > 2 * own) {
+            if (k != i && inv.charts[k].sheetIndex == inv.charts[i].sheetIndex &&
+                distance(drawn[i], drawn[k]) > 1.0) {
                 EXPECT_LT(own, distance(picture, drawn[k])) << "looks like chart " << k;
             }
     }
