@@ -17,8 +17,19 @@ QString savedMessage(const QString& path) {
     return QStringLiteral("Selection saved as ") + path;
 }
 
+// Whole columns or rows hold far more cells than any picture can: the part of them in use
+// stands for them, as the office's own copy of such a range holds only that part.
+office::Range usedPart(const office::Range& range) {
+    const auto& a = range.first();
+    if (a.rows() < office::MaxRows && a.columns() < office::MaxColumns) return range;
+    const auto used = range.worksheet().usedRange();
+    const auto cut = used ? office::intersect(a, *used) : std::nullopt;
+    return range.worksheet().range(cut.value_or(office::CellRect{a.top, a.left, a.top, a.left}));
+}
+
 // A range goes through a temporary chart of the range's size, which the office exports.
-void exportRangeThroughChart(const office::Range& range, const QString& path) {
+void exportRangeThroughChart(const office::Range& whole, const QString& path) {
+    const office::Range range = usedPart(whole);
     range.copyPicture();
     auto chartObject =
         range.worksheet().addChartObject(range.left(), range.top(), range.width(), range.height());
@@ -29,12 +40,12 @@ void exportRangeThroughChart(const office::Range& range, const QString& path) {
         chartObject->chart()->exportFile(path);
     } catch (...) {
         office::ignoreErrors([&] { chartObject->remove(); });
-        office::ignoreErrors([&] { range.select(); });
+        office::ignoreErrors([&] { whole.select(); });
         throw;
     }
     chartObject->remove();
     // Activating the chart took the selection; give it back.
-    office::ignoreErrors([&] { range.select(); });
+    office::ignoreErrors([&] { whole.select(); });
 }
 
 }  // namespace

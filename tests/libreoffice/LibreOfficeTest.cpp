@@ -393,6 +393,26 @@ TEST_P(LibreOffice, ProtectedWorkbookIsNotTouched) {
     EXPECT_EQ(ctx.workbook->sheets().size(), 4u);
 }
 
+// A workbook open read-only takes a new sheet but not its name, and no cells: batch mode stops
+// with one clear message before anything is written.
+TEST_P(LibreOffice, ReadOnlyWorkbookIsRefusedBeforeAnythingIsWritten) {
+    test::closeAll(*soffice->session());
+    test::openReadOnly(*soffice->session(), path);
+    office::OfficeContext readOnly;
+    startup::attachOffice(*host, readOnly);
+    ASSERT_TRUE(readOnly.workbook);
+    platform::RecordingPrompt prompt;
+    try {
+        statesheet::OpenMainForm(readOnly, prompt, {});
+        ADD_FAILURE() << "a read-only workbook took the state sheet";
+    } catch (const office::Error& e) {
+        EXPECT_TRUE(e.description().contains("is open read-only in LibreOffice")) << e.what();
+    }
+    EXPECT_EQ(readOnly.workbook->sheets().size(), 4u);
+    EXPECT_THROW(readOnly.workbook->sheet("Data")->setName("Renamed"), office::Error);
+    EXPECT_TRUE(readOnly.workbook->sheet("Data"));
+}
+
 // The user closes the workbook mid-run: calls on it fail as a missing object, LibreOffice itself
 // is still there, and no workbook is active any more.
 TEST_P(LibreOffice, ClosedWorkbookIsMissingNotDisconnected) {

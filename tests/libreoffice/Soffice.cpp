@@ -248,6 +248,15 @@ void buildFixture(lo::Session& session, const QString& path) {
     Reference<css::util::XCloseable>(doc, UNO_QUERY_THROW)->close(true);
 }
 
+void openReadOnly(lo::Session& session, const QString& path) {
+    Reference<css::frame::XComponentLoader> loader(session.desktop(), UNO_QUERY_THROW);
+    css::beans::PropertyValue readOnly;
+    readOnly.Name = ous("ReadOnly");
+    readOnly.Value <<= true;
+    loader->loadComponentFromURL(ous(QUrl::fromLocalFile(path).toString()), ous("_blank"), 0,
+                                 Sequence<css::beans::PropertyValue>(&readOnly, 1));
+}
+
 void newWorkbook(lo::Session& session) {
     Reference<css::frame::XComponentLoader> loader(session.desktop(), UNO_QUERY_THROW);
     loader->loadComponentFromURL(ous("private:factory/scalc"), ous("_blank"), 0, {});

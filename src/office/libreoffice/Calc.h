@@ -5,6 +5,7 @@
 #include <QImage>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <com/sun/star/drawing/XShape.hpp>
@@ -29,6 +30,8 @@ struct CalcDoc {
     std::shared_ptr<Session> session;
     Reference<css::sheet::XSpreadsheetDocument> doc;
     Reference<css::frame::XModel> model;
+    // Counts the program's changes to sheets and names, which outdate what was read of them.
+    int changes = 0;
 
     Reference<css::frame::XController> controller() const;  // throws when it has no window
     Reference<css::sheet::XSpreadsheetView> view() const;
@@ -36,6 +39,9 @@ struct CalcDoc {
     // Copies `object` to LibreOffice's clipboard through its Copy command, keeping the view's
     // selection; throws when the clipboard did not take a new copy.
     void copy(const Any& object, const QString& what) const;
+    // Throws before a change of cells, sheets or names when LibreOffice has the document open
+    // read-only: it would insert a sheet but not rename it, and refuse to write its cells.
+    void requireWritable() const;
 };
 
 class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> {
@@ -70,6 +76,8 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     // when others are inserted or deleted; so a sheet is known by its current position.
     std::map<int, std::shared_ptr<CalcSheet>> byPosition() const;
     mutable std::vector<std::shared_ptr<CalcSheet>> sheets_;
+    mutable std::optional<std::vector<std::shared_ptr<Name>>> names_;
+    mutable int namesRead_ = 0;  // the document's changes when names_ was read
     // Calc has no publications of its own: the program's live as long as the run.
     std::vector<std::shared_ptr<PublishObject>> publish_;
 };
@@ -112,8 +120,11 @@ class CalcSheet : public Sheet {
     void setRowsHidden(int first, int last, bool hidden) override;
     void setColumnsHidden(int first, int last, bool hidden) override;
 
-    // The chart shapes on the sheet's draw page, with their names.
+    // The chart shapes on the sheet's draw page, in drawing order, each with a name no other
+    // chart of the sheet has.
     std::vector<std::pair<Reference<css::drawing::XShape>, QString>> chartShapes() const;
+    // The chart object of that very shape; null when it is no chart of this sheet.
+    std::shared_ptr<ChartObject> chartObject(const Reference<css::drawing::XShape>& shape) const;
     // Whether the row or column (1-based) is shown.
     bool rowVisible(int row) const;
     bool columnVisible(int column) const;

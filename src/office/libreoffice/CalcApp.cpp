@@ -142,21 +142,13 @@ Selection CalcApp::selection() const {
         }
         auto shape = firstShape(selected);
         if (!shape.is()) return out;
+        // The very shape selected: several charts of a sheet may share a name in LibreOffice.
         auto sheet = std::static_pointer_cast<CalcSheet>(wb->activeSheet());
-        for (const auto& co : sheet->chartObjects()) {
-            // The chart objects of the sheet, matched by their shape's name.
-            Reference<css::beans::XPropertySet> p(shape, UNO_QUERY);
-            OUString persist;
-            if (p.is() && p->getPropertySetInfo()->hasPropertyByName(ous("PersistName")))
-                p->getPropertyValue(ous("PersistName")) >>= persist;
-            Reference<css::container::XNamed> named(shape, UNO_QUERY);
-            const QString own = named.is() ? qs(named->getName()) : QString();
-            if (co->name() == own || co->name() == qs(persist)) {
-                out.kind = Selection::Kind::ChartArea;
-                out.chart = co->chart();
-                out.chartName = co->name();
-                return out;
-            }
+        if (auto co = sheet->chartObject(shape)) {
+            out.kind = Selection::Kind::ChartArea;
+            out.chart = co->chart();
+            out.chartName = co->name();
+            return out;
         }
         Reference<css::container::XNamed> named(shape, UNO_QUERY);
         out.kind = Selection::Kind::Shape;

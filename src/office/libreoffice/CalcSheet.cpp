@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Rectangle.hpp>
@@ -69,11 +71,37 @@ bool isChartShape(const Reference<css::drawing::XShape>& shape) {
     return property<OUString>(shape, "CLSID").equalsIgnoreAsciiCase(ous(ChartClassId));
 }
 
-// A chart's name: the shape's own name when it has one, else the embedded object's.
-QString chartName(const Reference<css::drawing::XShape>& shape) {
+// A chart's name as the user knows it: the shape's own name; the embedded object's when the
+// shape has none (what LibreOffice's Navigator shows); the sheet's for the chart of a chart
+// sheet of an .xls file, which LibreOffice names " 0" (the other office calls a chart sheet's
+// chart by its sheet's name).
+QString chartName(const Reference<css::drawing::XShape>& shape, const QString& sheet) {
+    static const QRegularExpression placeholder(QStringLiteral("^\\s+\\d*$"));
     Reference<css::container::XNamed> named(shape, UNO_QUERY);
     const QString own = named.is() ? qs(named->getName()) : QString();
-    return own.isEmpty() ? qs(property<OUString>(shape, "PersistName")) : own;
+    if (own.isEmpty()) return qs(property<OUString>(shape, "PersistName"));
+    if (placeholder.match(own).hasMatch()) return sheet;
+    return own;
+}
+
+// Names made unique on the sheet, case aside, in drawing order: the first chart keeps its name,
+// a later one of the same name becomes "Name (2)", "Name (3)", ..., skipping any name another
+// chart has, so that every chart can be found by its name.
+std::vector<QString> uniqueNames(const std::vector<QString>& names) {
+    std::unordered_set<QString> held, used;
+    for (const auto& n : names) held.insert(n.toCaseFolded());
+    std::vector<QString> out;
+    out.reserve(names.size());
+    for (const auto& n : names) {
+        QString name = n;
+        for (int k = 2; used.contains(name.toCaseFolded()) ||
+                        (name != n && held.contains(name.toCaseFolded()));
+             ++k)
+            name = QStringLiteral("%1 (%2)").arg(n).arg(k);
+        used.insert(name.toCaseFolded());
+        out.push_back(name);
+    }
+    return out;
 }
 
 Value fromAny(const Any& a) {
@@ -348,7 +376,16 @@ QString CalcSheet::name() const {
 
 void CalcSheet::setName(const QString& name) {
     guarded(session(), "Sheet.Name", [&] {
-        Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->setName(ous(name));
+        doc_->requireWritable();
+        Reference<css::container::XNamed> named(sheet_, UNO_QUERY_THROW);
+        const QString before = qs(named->getName());
+        named->setName(ous(name));
+        ++doc_->changes;
+        // LibreOffice drops a rename it does not take without a word.
+        if (qs(named->getName()) != name)
+            fail(
+                errors::Application,
+                QStringLiteral("LibreOffice did not rename the sheet %1 to %2.").arg(before, name));
     });
 }
 
@@ -366,6 +403,7 @@ int CalcSheet::visible() const {
 
 void CalcSheet::setVisible(int visible) {
     guarded(session(), "Sheet.Visible", [&] {
+        doc_->requireWritable();
         const bool show = visible == xlSheetVisible;
         // Calc's view must not stay on a hidden sheet (it crashes on the next write there):
         // move to the next visible sheet, or the one before, as the other office does.
@@ -394,15 +432,30 @@ std::shared_ptr<Chart> CalcSheet::chart() const {
 }
 
 std::vector<std::pair<Reference<css::drawing::XShape>, QString>> CalcSheet::chartShapes() const {
-    std::vector<std::pair<Reference<css::drawing::XShape>, QString>> out;
     Reference<css::drawing::XDrawPageSupplier> dps(sheet_, UNO_QUERY_THROW);
     Reference<css::container::XIndexAccess> shapes(dps->getDrawPage(), UNO_QUERY_THROW);
+    const QString sheetName =
+        qs(Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName());
+    std::vector<Reference<css::drawing::XShape>> charts;
+    std::vector<QString> names;
     const int n = shapes->getCount();
     for (int i = 0; i < n; ++i) {
         Reference<css::drawing::XShape> shape(shapes->getByIndex(i), UNO_QUERY);
-        if (shape.is() && isChartShape(shape)) out.emplace_back(shape, chartName(shape));
+        if (!shape.is() || !isChartShape(shape)) continue;
+        charts.push_back(shape);
+        names.push_back(chartName(shape, sheetName));
     }
+    names = uniqueNames(names);
+    std::vector<std::pair<Reference<css::drawing::XShape>, QString>> out;
+    for (size_t i = 0; i < charts.size(); ++i) out.emplace_back(charts[i], names[i]);
     return out;
+}
+
+std::shared_ptr<ChartObject> CalcSheet::chartObject(
+    const Reference<css::drawing::XShape>& shape) const {
+    for (const auto& [chart, name] : chartShapes())
+        if (chart == shape) return std::make_shared<CalcChartObject>(self(), chart, name);
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<ChartObject>> CalcSheet::chartObjects() const {
@@ -441,6 +494,7 @@ Grid CalcSheet::read(const CellRect& rect) const {
 
 void CalcSheet::write(int row, int column, const Grid& values) {
     guarded(session(), "Range.Value", [&] {
+        doc_->requireWritable();
         if (values.empty()) return;
         size_t width = 0;
         for (const auto& r : values) width = std::max(width, r.size());
@@ -492,6 +546,7 @@ void CalcSheet::write(int row, int column, const Grid& values) {
 
 void CalcSheet::clearContents(const CellRect& rect) {
     guarded(session(), "Range.ClearContents", [&] {
+        doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
         using namespace css::sheet::CellFlags;
@@ -502,6 +557,7 @@ void CalcSheet::clearContents(const CellRect& rect) {
 
 void CalcSheet::clear(const CellRect& rect) {
     guarded(session(), "Range.Clear", [&] {
+        doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
         using namespace css::sheet::CellFlags;
@@ -513,6 +569,7 @@ void CalcSheet::clear(const CellRect& rect) {
 
 void CalcSheet::deleteRows(const std::vector<CellRect>& areas) {
     guarded(session(), "Range.Delete", [&] {
+        doc_->requireWritable();
         // Bottom area first, so the row numbers of the areas above stay valid.
         std::vector<CellRect> sorted = areas;
         std::sort(sorted.begin(), sorted.end(),
@@ -549,6 +606,7 @@ QString CalcSheet::numberFormat(int row, int column) const {
 
 void CalcSheet::setNumberFormat(const CellRect& rect, const QString& format) {
     guarded(session(), "Range.NumberFormat", [&] {
+        doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
         Reference<css::util::XNumberFormatsSupplier> supplier(doc_->doc, UNO_QUERY_THROW);
@@ -652,19 +710,28 @@ std::shared_ptr<ChartObject> CalcSheet::addChartObject(double left, double top, 
         auto hmm = [](double points) {
             return static_cast<sal_Int32>(std::lround(points / PointsPerHmm));
         };
-        // The embedded object's name is unique in the whole document.
+        // LibreOffice refuses a name that any embedded object of the document holds, as the
+        // shape's name ("Chart 1" after an import) or as the object's own ("Object 1").
+        std::unordered_set<QString> taken;
         Reference<css::container::XIndexAccess> all(doc_->doc->getSheets(), UNO_QUERY_THROW);
-        auto taken = [&](const QString& name) {
-            for (int i = 0; i < all->getCount(); ++i) {
-                Reference<css::table::XTableChartsSupplier> s(all->getByIndex(i), UNO_QUERY_THROW);
-                if (s->getCharts()->hasByName(ous(name))) return true;
+        for (int i = 0; i < all->getCount(); ++i) {
+            Reference<css::drawing::XDrawPageSupplier> dps(all->getByIndex(i), UNO_QUERY_THROW);
+            Reference<css::container::XIndexAccess> shapes(dps->getDrawPage(), UNO_QUERY_THROW);
+            for (int k = 0; k < shapes->getCount(); ++k) {
+                Reference<css::drawing::XShape> shape(shapes->getByIndex(k), UNO_QUERY);
+                if (!shape.is()) continue;
+                taken.insert(
+                    qs(Reference<css::container::XNamed>(shape, UNO_QUERY_THROW)->getName())
+                        .toCaseFolded());
+                Reference<css::beans::XPropertySet> p(shape, UNO_QUERY);
+                if (p.is() && p->getPropertySetInfo()->hasPropertyByName(ous("PersistName")))
+                    taken.insert(qs(property<OUString>(shape, "PersistName")).toCaseFolded());
             }
-            return false;
-        };
+        }
         int n = static_cast<int>(chartShapes().size()) + 1;
         QString name;
         do name = QStringLiteral("Chart %1").arg(n++);
-        while (taken(name));
+        while (taken.contains(name.toCaseFolded()));
         auto charts =
             Reference<css::table::XTableChartsSupplier>(sheet_, UNO_QUERY_THROW)->getCharts();
         charts->addNewByName(ous(name),
@@ -680,6 +747,7 @@ std::shared_ptr<ChartObject> CalcSheet::addChartObject(double left, double top, 
 
 void CalcSheet::setFontColorIndex(const CellRect& rect, int index) {
     guarded(session(), "Font.ColorIndex", [&] {
+        doc_->requireWritable();
         if (index < 1 || index > 56)
             fail(errors::Application, QStringLiteral("Unable to set the ColorIndex property"));
         props(cellRange(rect))->setPropertyValue(ous("CharColor"), Any(Palette[index - 1]));
@@ -705,6 +773,7 @@ Reference<css::sheet::XSpreadsheet> CalcSheet::leaveIfActive(const QString& fail
 
 void CalcSheet::remove() {
     guarded(session(), "Sheet.Delete", [&] {
+        doc_->requireWritable();
         const QString failed = QStringLiteral("Delete method of Worksheet class failed");
         if (Reference<css::util::XProtectable>(doc_->doc, UNO_QUERY_THROW)->isProtected())
             fail(errors::Application, failed);
@@ -722,6 +791,7 @@ void CalcSheet::remove() {
         const auto next = leaveIfActive(failed);
         const OUString name = Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName();
         need(doc_->doc->getSheets())->removeByName(name);
+        ++doc_->changes;
         // Calc's view jumps to another sheet of its choice when one is removed.
         if (next.is()) doc_->view()->setActiveSheet(next);
     });
@@ -729,6 +799,7 @@ void CalcSheet::remove() {
 
 void CalcSheet::setRowsHidden(int first, int last, bool hidden) {
     guarded(session(), "EntireRow.Hidden", [&] {
+        doc_->requireWritable();
         if (first < 1 || last < first)
             fail(errors::Application,
                  QStringLiteral("Application-defined or object-defined error"));
@@ -741,6 +812,7 @@ void CalcSheet::setRowsHidden(int first, int last, bool hidden) {
 
 void CalcSheet::setColumnsHidden(int first, int last, bool hidden) {
     guarded(session(), "EntireColumn.Hidden", [&] {
+        doc_->requireWritable();
         if (first < 1 || last < first)
             fail(errors::Application,
                  QStringLiteral("Application-defined or object-defined error"));
