@@ -397,7 +397,9 @@ TEST_P(LibreOffice, ProgramCloseNeverClearsWhereAMisdirectedReservedNamePoints) 
     EXPECT_EQ(repaired.worksheet().name(), statesheet::StateSheetName);
     EXPECT_EQ(repaired.first().left, 1);
     EXPECT_EQ(repaired.first().right, 8);
-    EXPECT_EQ(statesheet::readStoredRows(*ctx.workbook).size(), 7u);
+    QStringList keys;
+    for (const auto& r : statesheet::readStoredRows(*ctx.workbook)) keys << r.key;
+    EXPECT_EQ(keys.size(), 7) << keys.join('|').toStdString();
 }
 
 // A protected workbook without a state sheet is left alone, with the warning.
