@@ -19,7 +19,7 @@ void ExportRun::finish() {
 bool sheetVisible(const run::RunState& state, const QString& sheet) {
     bool visible = false;
     if (!state.office.workbook) return false;
-    office::ignoreErrors([&] {
+    office::ignoreErrorsUnlessGone([&] {
         auto s = state.office.workbook->sheet(sheet);
         visible = s && s->visible() == office::xlSheetVisible;
     });

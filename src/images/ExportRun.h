@@ -27,7 +27,8 @@ struct ExportRun {
     void finish();
 };
 
-// True when the row's sheet exists in the active workbook and is visible; false on any error.
+// True when the row's sheet exists in the active workbook and is visible; false on any error but
+// the office going away, which reaches the caller.
 bool sheetVisible(const run::RunState& state, const QString& sheet);
 
 // The range a named-range row stands for. Throws office::Error.

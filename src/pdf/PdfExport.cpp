@@ -55,16 +55,17 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         run.finish();
         return;
     }
-    auto failed = [&] {
-        services.prompt.show(
-            {BuildFailed, platform::Icon::Exclamation, platform::Buttons::Ok, true});
+    // With the writer's reason, so that a full disk is told as such.
+    auto failed = [&](const QString& why = {}) {
+        services.prompt.show({why.isEmpty() ? BuildFailed : BuildFailed + '\r' + why,
+                              platform::Icon::Exclamation, platform::Buttons::Ok, true});
         run.finish();
     };
 
     imaging::PdfWriter writer;
     if (!writer.start(*path, {QStringLiteral("Title"), QStringLiteral("Author"),
                               QStringLiteral("Corvane"), QStringLiteral("Producer")}))
-        return failed();
+        return failed(writer.errorString());
     writer.setPageSize(PageWidth, CoverHeight);
     if (settings.cover) {
         if (!writer.newPage()) return failed();
@@ -83,20 +84,28 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
     int page = 0;
     for (int i = 0; i < run.list.rowCount(); ++i) {
         const run::ListRow row = run.list.row(i);
-        if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-        run.list.selectRow(i);
-        ++page;
-        // Emptied first, so that a failed copy never shows the previous item on this page.
-        office::ignoreErrors([&] { clipboard.clear(); });
-        bool copied = false;
-        office::ignoreErrors([&] {
-            images::copyItem(state, row);
-            copied = true;
-        });
-        run.advance();
-        services.pacer().wait(500);
-        const imaging::Image image =
-            copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
+        imaging::Image image;
+        try {
+            if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
+            run.list.selectRow(i);
+            ++page;
+            // Emptied first, so that a failed copy never shows the previous item on this page.
+            office::ignoreErrorsUnlessGone([&] { clipboard.clear(); });
+            bool copied = false;
+            office::ignoreErrorsUnlessGone([&] {
+                images::copyItem(state, row);
+                copied = true;
+            });
+            run.advance();
+            services.pacer().wait(500);
+            if (copied) image = imaging::Image::fromClipboard(clipboard);
+        } catch (const office::Error& e) {
+            if (!office::wentAway(e)) throw;
+            // The unfinished document is dropped: nothing appears under its name.
+            services.prompt.warn(run::stoppedAt(row, e.description()));
+            run.finish();
+            return;
+        }
 
         writer.setPageSize(PageWidth, ItemPageHeight);
         if (!writer.newPage()) return failed();
@@ -112,7 +121,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         writer.drawText(1, 0.5, QString::number(page), 6, TextAlign::Center);
         writer.endPage();
     }
-    if (!writer.finish()) return failed();
+    if (!writer.finish()) return failed(writer.errorString());
 
     if (settings.open) services.shell.open(*path);
     if (!missing.isEmpty())

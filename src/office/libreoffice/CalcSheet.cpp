@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +44,7 @@
 
 #include "office/libreoffice/Calc.h"
 #include "office/libreoffice/Host.h"
+#include "platform/Files.h"
 
 namespace office::libreoffice {
 
@@ -196,10 +196,12 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
             }
             if (image.isNull()) fail(errors::Application, failed);
             // A complete file or none: it appears under its name only once written.
-            QSaveFile file(fileName);
-            if (!file.open(QIODevice::WriteOnly)) fail(errors::Application, failed);
-            QImageWriter writer(&file, format);
-            if (!writer.write(image) || !file.commit()) fail(errors::Application, failed);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format);
+            if (!writer.write(image) || !platform::saveWhole(fileName, bytes).isEmpty())
+                fail(errors::Application, failed);
         });
     }
 
