@@ -133,6 +133,13 @@ void exportLoop(WordRun& run, Format format) {
             FinishInlineItem(*word, state, caption, inlineBefore);
         else
             FitFloatingItem(*word, floatingBefore);
+        // Every step above ignores errors: an office gone would skip the rest without a word.
+        if (const QString why = run.services.host.wentAway(); !why.isEmpty()) {
+            warnMinimised(run, run::stoppedAt(row, why));
+            run.form->close();
+            state.word.reset();
+            return;
+        }
     }
     ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     if (list.rowCount() > 0) list.selectRow(0);
