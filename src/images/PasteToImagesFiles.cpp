@@ -49,7 +49,6 @@ QString imageFileName(const run::ListRow& row, int position, const ImageFilesOpt
 
 void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& options) {
     auto& state = run.state;
-    auto& clipboard = run.services.host.clipboard();
     if (state.imageExportFolder.isEmpty()) state.imageExportFolder = run.services.folders.images();
     const QString folder = state.imageExportFolder;
     QDir().mkpath(folder);  // an existing folder is no error
@@ -61,17 +60,7 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
         const run::ListRow row = run.list.row(i);
         try {
             if (!row.checked || !sheetVisible(state, row.sheet())) continue;
-            // Emptied first, so that a failed copy never saves the previous item under this name.
-            office::ignoreErrorsUnlessGone([&] { clipboard.clear(); });
-            bool copied = false;
-            office::ignoreErrorsUnlessGone([&] {
-                copyItem(state, row);
-                copied = true;
-            });
-            run.advance();
-            run.services.pacer().wait(500);
-            const imaging::Image image =
-                copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
+            const imaging::Image image = run.copyPicture(row);
             const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
             if (image.isNull() || !isDirectlyInside(folder, path)) {
                 failed << itemLabel(row);

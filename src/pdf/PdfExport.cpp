@@ -78,7 +78,6 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
 
     QString fullName;
     office::ignoreErrors([&] { fullName = state.office.workbook->fullName(); });
-    auto& clipboard = services.host.clipboard();
     state.progress.exportDone = 0;
     QStringList missing;
     int page = 0;
@@ -89,16 +88,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
             run.list.selectRow(i);
             ++page;
-            // Emptied first, so that a failed copy never shows the previous item on this page.
-            office::ignoreErrorsUnlessGone([&] { clipboard.clear(); });
-            bool copied = false;
-            office::ignoreErrorsUnlessGone([&] {
-                images::copyItem(state, row);
-                copied = true;
-            });
-            run.advance();
-            services.pacer().wait(500);
-            if (copied) image = imaging::Image::fromClipboard(clipboard);
+            image = run.copyPicture(row);
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
             // The unfinished document is dropped: nothing appears under its name.

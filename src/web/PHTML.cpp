@@ -113,7 +113,6 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
     QDir().mkpath(pictures);
     state.progress.exportDone = 0;
 
-    auto& clipboard = services.host.clipboard();
     QString page;
     QStringList missing, saved;
     // A page never shows with pictures missing for want of disk: it is not written at all, and
@@ -129,16 +128,7 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
         imaging::Image image;
         try {
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-            // Emptied first, so that a failed copy never shows the previous item's picture.
-            office::ignoreErrorsUnlessGone([&] { clipboard.clear(); });
-            bool copied = false;
-            office::ignoreErrorsUnlessGone([&] {
-                images::copyItem(state, row);
-                copied = true;
-            });
-            run.advance();
-            services.pacer().wait(500);
-            if (copied) image = imaging::Image::fromClipboard(clipboard);
+            image = run.copyPicture(row);
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
             return abandon(run::stoppedAt(row, e.description()));

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "Killed.h"
 #include "Soffice.h"
 #include "images/ExportFixture.h"
 #include "images/PasteToImagesFiles.h"
@@ -190,21 +191,6 @@ TEST(LibreOfficeAttach, KilledMidRunIsDisconnected) {
     EXPECT_NO_THROW(host->finish());
 }
 
-// The main form's list that stops LibreOffice when the export reaches row `at`: the kill lands
-// between two items.
-class KillingList : public test::ListRows {
-  public:
-    run::ListRow row(int index) const override {
-        if (index == at && soffice) {
-            soffice->stop();
-            soffice = nullptr;
-        }
-        return ListRows::row(index);
-    }
-    mutable test::Soffice* soffice = nullptr;
-    int at = 1;
-};
-
 // Every file export stops at the item where LibreOffice went away, says so, writes nothing
 // under the final name of its document and opens nothing.
 TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
@@ -226,15 +212,9 @@ TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
         QString why;
         auto soffice = test::Soffice::start(&why);
         if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
-        const QString path = QDir(soffice->folder()).filePath("killed.ods");
-        test::buildFixture(*soffice->session(), path);
-        test::closeAll(*soffice->session());
-
-        test::TestRun t(office::libreoffice::makeHost(soffice->pipe()));
-        t.host->attachExcel()->openWorkbook(path);
-        startup::attachOffice(*t.host, t.state.office);
-        ASSERT_TRUE(t.state.office.workbook);
-        KillingList list;
+        auto fixture = test::runOnFixture(*soffice);
+        auto& t = *fixture;
+        test::KillingList list;
         list.rows = {test::chartRow("Revenue", "Data"), test::chartRow("Line", "Trend"),
                      test::rangeRow("Totals", "Data")};
         list.soffice = soffice.get();
