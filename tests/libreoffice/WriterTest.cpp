@@ -229,7 +229,7 @@ class Form : public word::MainForm {
     void minimise() override {}
     void restore() override {}
     void close() override { closed = true; }
-    test::ListRows items;
+    test::KillingList items;  // stops no LibreOffice unless given one
     bool closed = false;
 };
 
@@ -608,16 +608,7 @@ TEST(WriterKilled, BatchExportStopsAtTheItemAndSaysSo) {
     auto& t = *fixture;
     newDocument(*soffice->session());
 
-    class KillingForm : public word::MainForm {
-      public:
-        run::ItemList& list() override { return items; }
-        void minimise() override {}
-        void restore() override {}
-        void close() override { closed = true; }
-        test::KillingList items;
-        bool closed = false;
-    };
-    auto form = std::make_shared<KillingForm>();
+    auto form = std::make_shared<Form>();
     form->items.rows = {row("Revenue", "Data", inventory::TypeEmbedded, ""),
                         row("Line", "Trend", inventory::TypeEmbedded, ""),
                         row("Totals", "Data", inventory::TypeRange, "")};
