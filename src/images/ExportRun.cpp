@@ -16,10 +16,24 @@ void ExportRun::finish() {
     if (closeMainForm) closeMainForm();
 }
 
+imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
+    auto& clipboard = services.host.clipboard();
+    // Emptied first, so that a failed copy never leaves the previous item's picture there.
+    office::ignoreErrorsUnlessGone([&] { clipboard.clear(); });
+    bool copied = false;
+    office::ignoreErrorsUnlessGone([&] {
+        copyItem(state, row);
+        copied = true;
+    });
+    advance();
+    services.pacer().wait(500);
+    return copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
+}
+
 bool sheetVisible(const run::RunState& state, const QString& sheet) {
     bool visible = false;
     if (!state.office.workbook) return false;
-    office::ignoreErrors([&] {
+    office::ignoreErrorsUnlessGone([&] {
         auto s = state.office.workbook->sheet(sheet);
         visible = s && s->visible() == office::xlSheetVisible;
     });

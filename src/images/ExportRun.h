@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "chrome/ProgressWindow.h"
+#include "imaging/Image.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
 #include "run/Services.h"
@@ -25,9 +26,14 @@ struct ExportRun {
     void advance();
     // Screen updating on, the progress window and the main form closed.
     void finish();
+    // The row's item copied and read from the clipboard, the progress advanced between; a null
+    // image when the copy failed, never the previous item's picture. Errors are ignored but the
+    // office going away, which reaches the caller.
+    imaging::Image copyPicture(const run::ListRow& row);
 };
 
-// True when the row's sheet exists in the active workbook and is visible; false on any error.
+// True when the row's sheet exists in the active workbook and is visible; false on any error but
+// the office going away, which reaches the caller.
 bool sheetVisible(const run::RunState& state, const QString& sheet);
 
 // The range a named-range row stands for. Throws office::Error.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/Files.h"
+
 namespace images {
 
 namespace {
@@ -40,7 +42,7 @@ std::optional<int> nextFreeNumber(const QString& folder, const QString& prefix,
                                   const QString& extension) {
     const QDir dir(folder);
     for (int n = 101; n <= 999; ++n)
-        if (!QFileInfo::exists(dir.filePath(prefix + QString::number(n) + extension))) return n;
+        if (!platform::nameTaken(dir.filePath(prefix + QString::number(n) + extension))) return n;
     return std::nullopt;
 }
 

@@ -19,8 +19,8 @@ bool isDirectlyInside(const QString& folder, const QString& path);
 // FileExists / FileExistsByName: a file (not a folder) of that name exists.
 bool fileExists(const QString& path);
 
-// The smallest n from 101 to 999 for which folder/PREFIXn.EXT does not exist; none when every
-// number is taken.
+// The smallest n from 101 to 999 for which nothing holds the name folder/PREFIXn.EXT (a symbolic
+// link, even a dangling one, holds it); none when every number is taken.
 std::optional<int> nextFreeNumber(const QString& folder, const QString& prefix,
                                   const QString& extension);
 

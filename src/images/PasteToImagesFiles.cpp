@@ -5,6 +5,7 @@
 
 #include "images/FileNames.h"
 #include "office/Error.h"
+#include "platform/Files.h"
 
 namespace images {
 
@@ -59,40 +60,41 @@ QString imageFileName(const run::ListRow& row, int position, const ImageFilesOpt
 
 void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& options) {
     auto& state = run.state;
-    auto& clipboard = run.services.host.clipboard();
     if (state.imageExportFolder.isEmpty()) state.imageExportFolder = run.services.folders.images();
     const QString folder = state.imageExportFolder;
     QDir().mkpath(folder);  // an existing folder is no error
     state.progress.exportDone = 0;
 
     QStringList failed;
+    QString unwritten;  // why a file could not be written, the first time
     for (int i = 0; i < run.list.rowCount(); ++i) {
         const run::ListRow row = run.list.row(i);
-        if (!row.checked || !sheetVisible(state, row.sheet())) continue;
-        // Emptied first, so that a failed copy never saves the previous item under this name.
-        office::ignoreErrors([&] { clipboard.clear(); });
-        bool copied = false;
-        office::ignoreErrors([&] {
-            copyItem(state, row);
-            copied = true;
-        });
-        run.advance();
-        run.services.pacer().wait(500);
-        const imaging::Image image =
-            copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
-        const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
-        if (image.isNull() || !isDirectlyInside(folder, path) ||
-            !image.save(path, options.format)) {
-            failed << itemLabel(row);
-            continue;
+        try {
+            if (!row.checked || !sheetVisible(state, row.sheet())) continue;
+            const imaging::Image image = run.copyPicture(row);
+            const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
+            if (image.isNull() || !isDirectlyInside(folder, path)) {
+                failed << itemLabel(row);
+            } else if (const auto saved = image.save(path, options.format); !saved) {
+                failed << itemLabel(row);
+                if (unwritten.isEmpty()) unwritten = saved.message;
+            } else {
+                state.exported.items << row.key();
+                state.exported.files << path;
+            }
+        } catch (const office::Error& e) {
+            if (!office::wentAway(e)) throw;
+            run.services.prompt.warn(run::stoppedAt(row, e.description()));
+            run.finish();
+            return;
         }
-        state.exported.items << row.key();
-        state.exported.files << path;
     }
-    if (options.openFolder) run.services.shell.open(folder);
+    // A folder missing files it could not hold is not shown as the result.
+    if (options.openFolder && unwritten.isEmpty()) run.services.shell.open(folder);
     if (!failed.isEmpty())
         run.services.prompt.warn(QStringLiteral("These items could not be saved as image files:") +
-                                 '\r' + failed.join('\r'));
+                                 '\r' + failed.join('\r') +
+                                 (unwritten.isEmpty() ? QString() : '\r' + unwritten));
     run.finish();
 }
 
@@ -105,9 +107,10 @@ void ExportSelectionToImageFile(run::Services& services, run::RunState& state,
         return randomNumber ? randomNumber() : QRandomGenerator::global()->bounded(10001, 99999);
     };
     QString path;
-    for (int attempt = 0; attempt < 1000 && (path.isEmpty() || fileExists(path)); ++attempt)
+    for (int attempt = 0; attempt < 1000 && (path.isEmpty() || platform::nameTaken(path));
+         ++attempt)
         path = QDir(folder).filePath(QStringLiteral("Corvane%1.png").arg(draw()));
-    if (fileExists(path)) {
+    if (platform::nameTaken(path)) {
         services.prompt.warn(QStringLiteral("No free file name was found in ") + folder);
         return;
     }

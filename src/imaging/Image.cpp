@@ -1,10 +1,10 @@
 #include "imaging/Image.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "imaging/Gif.h"
+#include "platform/Files.h"
 
 namespace imaging {
 
@@ -200,17 +201,14 @@ SaveResult Image::save(const QString& path, Format format) const {
     const QImage image = opaqueFormat ? onWhite(m_bitmap) : m_bitmap;
     if (image.isNull()) return {false, QStringLiteral("Out of memory preparing the image")};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("Cannot create %1: %2").arg(path, file.errorString())};
-    SaveResult result =
-        format == Format::Gif ? writeGif(file, image) : writeWithQt(file, image, format);
-    if (!result) {
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit())
-        return {false, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    // Encoded in memory first: the file is then written in one piece, and checked whole.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const SaveResult result =
+        format == Format::Gif ? writeGif(buffer, image) : writeWithQt(buffer, image, format);
+    if (!result) return result;
+    if (const QString why = platform::saveWhole(path, bytes); !why.isEmpty()) return {false, why};
     return result;
 }
 

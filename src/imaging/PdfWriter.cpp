@@ -1,5 +1,7 @@
 #include "imaging/PdfWriter.h"
 
+#include "platform/Files.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -110,10 +112,7 @@ bool PdfWriter::start(const QString& path, const PdfInfo& info) {
     m_state.reset();
     m_error.clear();
     auto state = std::make_unique<State>(path);
-    if (!state->file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("Cannot create %1: %2").arg(path, state->file.errorString());
-        return false;
-    }
+    if (m_error = platform::openForSaving(state->file); !m_error.isEmpty()) return false;
     state->buffer.open(QIODevice::WriteOnly);
     state->info = info;
     state->writer.setResolution(kResolution);
@@ -190,13 +189,8 @@ bool PdfWriter::finish() {
         m_error = QStringLiteral("The PDF document has no trailer to update");
         return false;
     }
-    if (state->file.write(pdf) != pdf.size() || state->file.write(*update) != update->size() ||
-        !state->file.commit()) {
-        m_error = QStringLiteral("Cannot write %1: %2")
-                      .arg(state->file.fileName(), state->file.errorString());
-        return false;
-    }
-    return true;
+    m_error = platform::commitWhole(state->file, pdf + *update);
+    return m_error.isEmpty();
 }
 
 QString PdfWriter::errorString() const {

@@ -56,7 +56,8 @@ void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, ItemTable& t
             // The range must lie in this workbook, on a visible sheet that is not ours.
             auto sheet = wb.sheet(sheetName);
             if (!sheet || sheet != range.sheet()) continue;
-            if (!n->visible() || sheetName == StateSheetName) continue;
+            // The reserved names are ours even when edited to point elsewhere.
+            if (!n->visible() || sheetName == StateSheetName || isReservedName(fullName)) continue;
             if (sheet->visible() != office::xlSheetVisible) continue;
             item = Item{fullName.contains('!') ? nameWithoutSheet(excel, fullName) : fullName,
                         sheetName,

@@ -13,16 +13,15 @@ bool hasStateSheet(const run::RunState& state) {
     return statesheet::SheetExists(state.office.workbook.get(), statesheet::StateSheetName);
 }
 
-// A setting used as a number; a text other than "Default" is a type mismatch, as the office
-// reports it.
+// A setting in memory used as a number; an empty one (never read) counts 0.
 double number(const office::Value& v) {
-    if (auto d = std::get_if<double>(&v)) return *d;
-    if (auto b = std::get_if<bool>(&v)) return *b ? -1 : 0;
-    if (std::holds_alternative<std::monostate>(v)) return 0;
-    bool ok = false;
-    const double d = std::get<QString>(v).trimmed().toDouble(&ok);
-    if (!ok) throw office::Error(13, QStringLiteral("Type mismatch"));
-    return d;
+    return fraction(v).value_or(0);
+}
+
+// A setting read into memory: its fraction, or the default it falls back to.
+office::Value setting(const office::Value& cell, const office::Value& fallback) {
+    const auto f = fraction(cell);
+    return f ? office::Value(*f) : fallback;
 }
 
 // Restarts the window's drawing however the placement ends.
@@ -50,6 +49,19 @@ bool isDefault(const office::Value& v) {
     return false;
 }
 
+std::optional<double> fraction(const office::Value& v) {
+    if (isDefault(v)) return std::nullopt;
+    bool ok = true;
+    double d = 0;
+    if (auto n = std::get_if<double>(&v))
+        d = *n;
+    else if (auto b = std::get_if<bool>(&v))
+        d = *b ? -1 : 0;
+    else
+        d = std::get<QString>(v).trimmed().toDouble(&ok);
+    return ok && d >= 0 && d <= 1 ? std::optional(d) : std::nullopt;
+}
+
 void ReadLayoutSettings(run::Services& services, run::RunState& state) {
     auto& settings = state.layout;
     try {
@@ -64,15 +76,11 @@ void ReadLayoutSettings(run::Services& services, run::RunState& state) {
             settings.titleHeight = title->height();
         }
         auto sheet = state.office.workbook->sheet(statesheet::StateSheetName);
-        const office::Value top = sheet->cell(1, TopColumn);
-        settings.top = isDefault(top)
-                           ? office::Value(1.05 * (settings.titleTop + settings.titleHeight) /
-                                           presentation->slideHeight())
-                           : top;
-        const office::Value width = sheet->cell(1, WidthColumn);
-        settings.width = isDefault(width) ? office::Value(0.9) : width;
-        const office::Value horizontal = sheet->cell(1, HorizontalColumn);
-        settings.horizontal = isDefault(horizontal) ? office::Value(DefaultText) : horizontal;
+        settings.top =
+            setting(sheet->cell(1, TopColumn), 1.05 * (settings.titleTop + settings.titleHeight) /
+                                                   presentation->slideHeight());
+        settings.width = setting(sheet->cell(1, WidthColumn), 0.9);
+        settings.horizontal = setting(sheet->cell(1, HorizontalColumn), DefaultText);
     } catch (const std::exception&) {
         // The first error ends the reading; what was read stays.
     }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "run/RunState.h"
 #include "run/Services.h"
@@ -17,6 +18,11 @@ inline const QString DefaultText = QStringLiteral("Default");
 
 // True for an empty cell or the exact text "Default".
 bool isDefault(const office::Value& v);
+
+// A stored setting as a fraction from 0 to 1, or nothing where it is "Default" or cannot be read
+// as one (a hand-typed word, a formula error, a number out of range): such a cell falls back to
+// the default as an empty one does.
+std::optional<double> fraction(const office::Value& v);
 
 // Reads the stored settings and the target slide's title placement; stops silently at the first
 // error, leaving the settings not yet read as they were.

@@ -114,12 +114,11 @@ void LayoutForm::Form_Load() {
         sliders_[g]->setEnabled(false);
         office::ignoreErrors([&] {
             if (!sheet) return;
-            const office::Value v = sheet->cell(1, Columns[g]);
-            if (isDefault(v)) return;
-            const double position = office::toNumber(v);
+            const auto position = fraction(sheet->cell(1, Columns[g]));
+            if (!position) return;
             options_[g][1]->setChecked(true);
-            sliders_[g]->setPosition(position);
-            sliders_[g]->setShownValue(position);
+            sliders_[g]->setPosition(*position);
+            sliders_[g]->setShownValue(*position);
             sliders_[g]->setEnabled(true);
         });
         for (int i = 0; i < 2; ++i) setBold(options_[g][i], options_[g][i]->isChecked());

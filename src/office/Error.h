@@ -44,6 +44,22 @@ inline constexpr int Disconnected = -2147417848;  // the office went away
 inline constexpr int NotSupported = 438;          // this office has no such member
 }  // namespace errors
 
+inline bool wentAway(const Error& e) {
+    return e.number() == errors::Disconnected;
+}
+
+// As ignoreErrors, except that the office going away reaches the caller: nothing after it can
+// succeed, so an export stops where it happened instead of skipping every item left.
+template <typename F>
+void ignoreErrorsUnlessGone(F&& statement) {
+    try {
+        statement();
+    } catch (const Error& e) {
+        if (wentAway(e)) throw;
+    } catch (const std::exception&) {
+    }
+}
+
 // What an office that lacks a member throws from it, so that each host grows at its own pace
 // and a missing member is a clear failure, never a silent success.
 [[noreturn]] inline void notSupported(const char* member) {

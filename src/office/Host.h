@@ -35,6 +35,13 @@ class Host {
 
     // The run ends: the host writes out what it must (the built-in office its dump).
     virtual void finish() {}
+
+    // Why the office itself could not be reached (nothing that answers where it should listen),
+    // once attaching has been tried; empty otherwise. An office that runs without the
+    // application asked for is reachable.
+    virtual QString unreachable() const { return {}; }
+    // Why the office went away during the run; empty while it is there.
+    virtual QString wentAway() const { return {}; }
 };
 
 }  // namespace office

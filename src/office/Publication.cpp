@@ -1,10 +1,11 @@
 #include "office/Publication.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "office/Error.h"
+#include "platform/Files.h"
 
 namespace office::publication {
 
@@ -21,9 +22,12 @@ QString imageTag(const QFileInfo& page, const QImage& image) {
     int n = 1;
     QString name;
     do name = QStringLiteral("image%1.png").arg(n++, 3, 10, QChar('0'));
-    while (folder.exists(name));
-    QSaveFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) failed();
+    while (platform::nameTaken(folder.filePath(name)));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || !platform::saveWhole(folder.filePath(name), png).isEmpty())
+        failed();
     return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\">\n")
         .arg((folderName + '/' + name).toHtmlEscaped())
         .arg(image.width())
@@ -56,10 +60,7 @@ void write(const QFileInfo& page, const QString& division, bool create) {
                    .arg(page.completeBaseName().toHtmlEscaped()) +
                division + end + QStringLiteral("\n</html>\n");
     }
-    QSaveFile out(page.absoluteFilePath());
-    const QByteArray bytes = html.toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        failed();
+    if (!platform::saveWhole(page.absoluteFilePath(), html.toUtf8()).isEmpty()) failed();
 }
 
 }  // namespace office::publication

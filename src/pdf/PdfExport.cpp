@@ -55,16 +55,17 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         run.finish();
         return;
     }
-    auto failed = [&] {
-        services.prompt.show(
-            {BuildFailed, platform::Icon::Exclamation, platform::Buttons::Ok, true});
+    // With the writer's reason, so that a full disk is told as such.
+    auto failed = [&](const QString& why = {}) {
+        services.prompt.show({why.isEmpty() ? BuildFailed : BuildFailed + '\r' + why,
+                              platform::Icon::Exclamation, platform::Buttons::Ok, true});
         run.finish();
     };
 
     imaging::PdfWriter writer;
     if (!writer.start(*path, {QStringLiteral("Title"), QStringLiteral("Author"),
                               QStringLiteral("Corvane"), QStringLiteral("Producer")}))
-        return failed();
+        return failed(writer.errorString());
     writer.setPageSize(PageWidth, CoverHeight);
     if (settings.cover) {
         if (!writer.newPage()) return failed();
@@ -77,26 +78,24 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
 
     QString fullName;
     office::ignoreErrors([&] { fullName = state.office.workbook->fullName(); });
-    auto& clipboard = services.host.clipboard();
     state.progress.exportDone = 0;
     QStringList missing, drawn;
     int page = 0;
     for (int i = 0; i < run.list.rowCount(); ++i) {
         const run::ListRow row = run.list.row(i);
-        if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-        run.list.selectRow(i);
-        ++page;
-        // Emptied first, so that a failed copy never shows the previous item on this page.
-        office::ignoreErrors([&] { clipboard.clear(); });
-        bool copied = false;
-        office::ignoreErrors([&] {
-            images::copyItem(state, row);
-            copied = true;
-        });
-        run.advance();
-        services.pacer().wait(500);
-        const imaging::Image image =
-            copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
+        imaging::Image image;
+        try {
+            if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
+            run.list.selectRow(i);
+            ++page;
+            image = run.copyPicture(row);
+        } catch (const office::Error& e) {
+            if (!office::wentAway(e)) throw;
+            // The unfinished document is dropped: nothing appears under its name.
+            services.prompt.warn(run::stoppedAt(row, e.description()));
+            run.finish();
+            return;
+        }
 
         writer.setPageSize(PageWidth, ItemPageHeight);
         if (!writer.newPage()) return failed();
@@ -113,7 +112,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         writer.drawText(1, 0.5, QString::number(page), 6, TextAlign::Center);
         writer.endPage();
     }
-    if (!writer.finish()) return failed();
+    if (!writer.finish()) return failed(writer.errorString());
     state.exported.items << drawn;
     state.exported.files << *path;
 

@@ -4,8 +4,43 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace platform {
+
+bool nameTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString openForSaving(QSaveFile& file) {
+    if (QFileInfo(file.fileName()).isSymLink())
+        return QStringLiteral("%1 is a symbolic link; Corvane does not write through links")
+            .arg(file.fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot create %1: %2").arg(file.fileName(), file.errorString());
+    return {};
+}
+
+QString commitWhole(QSaveFile& file, const QByteArray& bytes) {
+    const QString path = file.fileName();
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const QString why = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return why;
+    }
+    if (QFileInfo(path).size() != bytes.size()) {
+        QFile::remove(path);
+        return QStringLiteral("Cannot write %1: the disk is full").arg(path);
+    }
+    return {};
+}
+
+QString saveWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (QString why = openForSaving(file); !why.isEmpty()) return why;
+    return commitWhole(file, bytes);
+}
 
 bool IsFileOpen(const QString& path) {
     if (path.trimmed().isEmpty()) return false;

@@ -8,4 +8,8 @@ int countChecked(const ItemList& list) {
     return n;
 }
 
+QString stoppedAt(const ListRow& row, const QString& why) {
+    return QStringLiteral("The export stopped at %1 (%2): %3").arg(row.text, row.sheet(), why);
+}
+
 }  // namespace run

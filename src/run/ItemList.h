@@ -36,4 +36,7 @@ class ItemList {
 
 int countChecked(const ItemList& list);
 
+// What an export that stopped at `row` says: the item, by name and sheet, and why.
+QString stoppedAt(const ListRow& row, const QString& why);
+
 }  // namespace run

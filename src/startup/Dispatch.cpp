@@ -75,6 +75,11 @@ void attachOffice(office::Host& host, office::OfficeContext& c) {
 void startUp(const QString& code, Run& run) {
     auto& ctx = run.state.office;
     attachOffice(run.services.host, ctx);
+    // The codes that work in the office say why when it cannot be reached at all, instead of
+    // ending without a word.
+    if (needsWorkbook(code) || code == QLatin1String("/112"))
+        if (const QString why = run.services.host.unreachable(); !why.isEmpty())
+            throw office::Error(office::errors::NotRunning, why);
     // From here on errors reach the caller.
     ctx.itemCount = ctx.workbook ? inventory::CountItems(*ctx.excel, *ctx.workbook) : 0;
     run.state.countedItems = ctx.itemCount;

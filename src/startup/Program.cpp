@@ -65,6 +65,12 @@ Features standardFeatures() {
                                                [&run] { run.splash.reset(); });
         run.mainForm = form;
         form->Form_Load();
+        // An office gone during the load leaves no list to work on.
+        if (const QString why = run.services.host.wentAway(); !why.isEmpty()) {
+            run.services.prompt.warn(why + QStringLiteral("\rThe list could not be loaded."));
+            form->close();
+            return;
+        }
         form->show();
     };
     f.showAbout = [](Run&) {
@@ -131,6 +137,8 @@ int runProgram(const QStringList& arguments) {
             status = 1;
         }
     }
+    // An office that went away during the run failed it, whatever the run showed.
+    if (!choice.host->wentAway().isEmpty() && status == 0) status = 1;
     try {
         choice.host->finish();
     } catch (const std::exception& e) {

@@ -82,6 +82,22 @@ void MarkIfNew(inventory::Item& item, const std::unordered_set<QString>& storedK
     if (!storedKeys.contains(item.key)) item.order = inventory::OrderNew;
 }
 
+// The first reserved name covers columns A to H of the state sheet. One that points anywhere else
+// (a hand edit, a name of the user's own) is put back, so nothing ever follows it into the user's
+// cells; a workbook that refuses the repair keeps the name as it is.
+void RepairReservedName(office::Workbook& wb) {
+    bool home = false;
+    office::ignoreErrors([&] {
+        if (auto n = wb.findName(ReservedName1)) {
+            const office::Range r = n->refersToRange();
+            const auto& a = r.first();
+            home = r.worksheet().name() == StateSheetName && r.areaCount() == 1 && a.top == 1 &&
+                   a.left == 1 && a.right == col::Key;
+        }
+    });
+    if (!home) office::ignoreErrors([&] { wb.addName(ReservedName1, ReservedName1Formula); });
+}
+
 void selectStartSheet(office::OfficeContext& office) {
     if (auto s = office.workbook->sheet(office.startSheetName)) s->select();
 }
@@ -287,12 +303,9 @@ void FillListFromStateSheet(Session& s, ListSink& list) {
 
 void SaveListToStateSheet(office::Workbook& wb, const std::vector<StoredRow>& rows) {
     auto sheet = stateSheet(wb);
-    // The reserved name spans columns A to H; captions in T and everything else stay.
-    if (auto n = wb.findName(ReservedName1)) {
-        n->refersToRange().clearContents();
-    } else {
-        sheet->clearContents(office::CellRect{1, 1, office::MaxRows, col::Key});
-    }
+    RepairReservedName(wb);
+    // Columns A to H, as the reserved name covers them; captions in T and everything else stay.
+    sheet->clearContents(office::CellRect{1, 1, office::MaxRows, col::Key});
     office::Grid items, captions;
     items.reserve(rows.size());
     captions.reserve(rows.size());

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "imaging/Image.h"
 #include "inventory/Items.h"
 #include "office/Error.h"
+#include "platform/Files.h"
 
 namespace web {
 
@@ -34,6 +35,15 @@ int breakCount(double blankLines) {
     return static_cast<int>(std::min(std::floor(blankLines), 100.0));
 }
 
+// A publication and the folder of its pictures ("NAME_files"), never through a link.
+void removePublication(const QString& page) {
+    const QFileInfo info(page);
+    QFile::remove(page);
+    const QString pictures =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral("_files"));
+    if (!QFileInfo(pictures).isSymLink()) QDir(pictures).removeRecursively();
+}
+
 void allNumbersTaken(images::ExportRun& run, const QString& folder) {
     run.services.prompt.show(
         {AllNumbersTaken.arg(folder), platform::Icon::Exclamation, platform::Buttons::Ok, true});
@@ -43,7 +53,12 @@ void allNumbersTaken(images::ExportRun& run, const QString& folder) {
 }  // namespace
 
 std::optional<int> pageNumber(const QString& folder) {
-    return images::nextFreeNumber(folder, QStringLiteral("CorvaneHTML"), QStringLiteral(".html"));
+    // A picture folder held by a symbolic link would put the pictures wherever it points.
+    for (int n = 101; n <= 999; ++n)
+        if (!platform::nameTaken(pageFile(folder, n)) &&
+            !QFileInfo(pictureFolder(folder, n)).isSymLink())
+            return n;
+    return std::nullopt;
 }
 
 QString pageFile(const QString& folder, int number) {
@@ -72,10 +87,10 @@ void AppendItemFragment(QString& page, double width, double blankLines, bool tit
 
 bool WritePageAndOpen(run::Services& services, const QString& path, const QString& page,
                       QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = (QStringLiteral("<meta charset=\"utf-8\">") + LF + page).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+    const QString why = platform::saveWhole(
+        path, (QStringLiteral("<meta charset=\"utf-8\">") + LF + page).toUtf8());
+    if (!why.isEmpty()) {
+        if (error) *error = why;
         return false;
     }
     services.shell.open(path);
@@ -98,45 +113,49 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
     QDir().mkpath(pictures);
     state.progress.exportDone = 0;
 
-    auto& clipboard = services.host.clipboard();
     QString page;
-    QStringList missing, pictured;
+    QStringList missing, saved, pictured;
+    // A page never shows with pictures missing for want of disk: it is not written at all, and
+    // the pictures already saved for it go.
+    auto abandon = [&](const QString& why) {
+        for (const QString& file : saved) QFile::remove(file);
+        QDir().rmdir(pictures);  // only when empty: never what was there before
+        services.prompt.warn(why);
+        run.finish();
+    };
     for (int r = 1; r <= run.list.rowCount(); ++r) {
         const run::ListRow row = run.list.row(r - 1);
-        if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-        // Emptied first, so that a failed copy never shows the previous item's picture.
-        office::ignoreErrors([&] { clipboard.clear(); });
-        bool copied = false;
-        office::ignoreErrors([&] {
-            images::copyItem(state, row);
-            copied = true;
-        });
-        run.advance();
-        services.pacer().wait(500);
-        const QString name = QStringLiteral("Temp%1.png").arg(r);
-        const imaging::Image image =
-            copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
-        if (image.isNull() || !image.save(QDir(pictures).filePath(name), imaging::Format::Png)) {
+        imaging::Image image;
+        try {
+            if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
+            image = run.copyPicture(row);
+        } catch (const office::Error& e) {
+            if (!office::wentAway(e)) throw;
+            return abandon(run::stoppedAt(row, e.description()));
+        }
+        if (image.isNull()) {
             missing << images::itemLabel(row);
             continue;
         }
-        state.exported.files << QDir(pictures).filePath(name);
+        const QString file = QDir(pictures).filePath(QStringLiteral("Temp%1.png").arg(r));
+        if (const auto written = image.save(file, imaging::Format::Png); !written)
+            return abandon(QStringLiteral("The web page could not be written: the picture of ") +
+                           images::itemLabel(row) + QStringLiteral(" was not saved (") +
+                           written.message + ')');
+        saved << file;
         pictured << row.key();
         AppendItemFragment(page, settings.pictureWidth, settings.blankLines, settings.titles == 1,
-                           QDir(folder).relativeFilePath(QDir(pictures).filePath(name)),
-                           row.caption());
+                           QDir(folder).relativeFilePath(file), row.caption());
     }
     QString error;
-    if (!WritePageAndOpen(services, path, page, &error)) {
-        services.prompt.warn(QStringLiteral("The web page could not be written: ") + error);
-    } else {
-        state.exported.files << path;
-        state.exported.items << pictured;
-        if (!missing.isEmpty())
-            services.prompt.warn(QStringLiteral("These items could not be copied and are missing "
-                                                "from the page:") +
-                                 '\r' + missing.join('\r'));
-    }
+    if (!WritePageAndOpen(services, path, page, &error))
+        return abandon(QStringLiteral("The web page could not be written: ") + error);
+    state.exported.files << saved << path;
+    state.exported.items << pictured;
+    if (!missing.isEmpty())
+        services.prompt.warn(QStringLiteral("These items could not be copied and are missing "
+                                            "from the page:") +
+                             '\r' + missing.join('\r'));
     run.finish();
 }
 
@@ -162,6 +181,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
     std::shared_ptr<office::Sheet> spacer;
     const int lines = breakCount(settings.blankLines);
     QStringList published;
+    std::optional<run::ListRow> at;  // the row being published
     try {
         for (const auto& p : wb.publishObjects()) p->remove();
         spacer = wb.addWorksheet();
@@ -184,6 +204,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
 
         for (int r = 0; r < run.list.rowCount(); ++r) {
             const run::ListRow row = run.list.row(r);
+            at = row;
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
             run.list.selectRow(r);
             run.advance();
@@ -210,9 +231,10 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
                     office::xlSourceRange, active->name(),
                     office::formatAddress({office::CellRect{tl.top, tl.left, br.bottom, br.right}}),
                     title);
+                published << row.key();
             } else {
                 // A range that cannot be published is left out of the page.
-                office::ignoreErrors([&] {
+                office::ignoreErrorsUnlessGone([&] {
                     const office::Range range = images::namedRange(state, row);
                     publish(office::xlSourceRange, range.worksheet().name(), range.address(),
                             title);
@@ -226,8 +248,12 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
             }
         }
     } catch (const office::Error& e) {
+        // The page was published item by item: what was written of it goes.
+        removePublication(path);
         services.prompt.show(
-            {QStringLiteral("The web page could not be published: ") + e.description(),
+            {office::wentAway(e) && at
+                 ? run::stoppedAt(*at, e.description())
+                 : QStringLiteral("The web page could not be published: ") + e.description(),
              platform::Icon::Exclamation, platform::Buttons::Ok, true});
         if (spacer) {
             office::ignoreErrors([&] { excel.setDisplayAlerts(false); });

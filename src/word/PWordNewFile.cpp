@@ -102,6 +102,15 @@ void exportLoop(WordRun& run, Format format) {
     if (format != Format::Pictures) ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     state.progress.exportTotal = state.exportCount;
     state.progress.exportDone = 0;
+    // Every step ignores errors: an office gone would skip the rest as hidden, without a word.
+    auto stopIfGone = [&](const run::ListRow& row) {
+        const QString why = run.services.host.wentAway();
+        if (why.isEmpty()) return false;
+        warnMinimised(run, run::stoppedAt(row, why));
+        run.form->close();
+        state.word.reset();
+        return true;
+    };
     for (int r = 0; r < list.rowCount(); ++r) {
         const run::ListRow row = list.row(r);
         bool visible = false;
@@ -109,6 +118,7 @@ void exportLoop(WordRun& run, Format format) {
             auto sheet = ctx.workbook->sheet(row.sheet());
             visible = sheet && sheet->visible() == office::xlSheetVisible;
         });
+        if (!visible && stopIfGone(row)) return;
         if (!row.checked || !visible) continue;
         list.selectRow(r);
         StartNewPage(*word);
@@ -136,6 +146,7 @@ void exportLoop(WordRun& run, Format format) {
             FinishInlineItem(*word, state, caption, inlineBefore);
         else
             FitFloatingItem(*word, floatingBefore);
+        if (stopIfGone(row)) return;
     }
     ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     if (list.rowCount() > 0) list.selectRow(0);

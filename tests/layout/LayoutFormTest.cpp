@@ -53,6 +53,15 @@ TEST(LayoutForm, LoadsStoredSettings) {
     EXPECT_TRUE(w.form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+TEST(LayoutForm, UnreadableCellsLoadAsDefault) {
+    SlidesRun t([](QJsonObject& root) { test::setLayoutCells(root, "abc", "#N/A", " "); });
+    Window w(t);
+    for (auto g : {LayoutForm::Top, LayoutForm::Width, LayoutForm::Align}) {
+        EXPECT_TRUE(w.form->option(g, 0)->isChecked()) << g;
+        EXPECT_FALSE(w.form->slider(g)->isEnabled()) << g;
+    }
+}
+
 TEST(LayoutForm, RelativeTopIsStoredAndComesBack) {
     SlidesRun t;
     {

@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                       324},
         PlacementCase{"EmptyCellsAreDefault", QJsonValue(), QJsonValue(), QJsonValue(), 320, 160,
                       94.5, 36, 648, 324},
+        // Cells edited by hand: a word, a formula error, a near miss of "Default"; numbers
+        // that are no fraction of the slide.
+        PlacementCase{"UnreadableCellsAreDefault", "abc", "#DIV/0!", "default", 320, 160, 94.5, 36,
+                      648, 324},
+        PlacementCase{"OutOfRangeNumbersAreDefault", 1e300, -2, 5, 320, 160, 94.5, 36, 648, 324},
         // Full width from the middle: the right edge cuts the width, the height follows.
         PlacementCase{"RightLimit", "Default", 1, 0.5, 320, 160, 94.5, 360, 360, 180},
         // A tall picture stops at 0.95 of the slide height, its width shrinking with it;
@@ -74,10 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"RelativeWidth", 0.2, 0.5, "Default", 320, 160, 108, 180, 360, 180}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Layout, SettingTextOtherThanDefaultFailsThePlacementAndUnlocks) {
-    SlidesRun t(
-        [](QJsonObject& root) { test::setLayoutCells(root, "default", "Default", "Default"); });
-    EXPECT_THROW(place(t, 320, 160), office::Error);
+TEST(Layout, FailedPlacementUnlocks) {
+    SlidesRun t;
+    t.state.powerPoint.currentSlideIndex = 2;
+    t.slide(2).shapes.clear();  // no shape to place
+    EXPECT_THROW(layout::PlacePastedShape(t.services, t.state,
+                                          [&](bool on) {
+                                              t.powerPoint().lockWindowUpdate(
+                                                  on ? 0 : t.powerPoint().findWindow({}, {}));
+                                          }),
+                 office::Error);
     EXPECT_EQ(t.powerPoint().lockedWindow, 0) << "PowerPoint's window left locked";
 }
 

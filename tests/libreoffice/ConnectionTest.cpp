@@ -2,14 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImageReader>
+#include <csignal>
+#include <cstring>
 
+#include "Killed.h"
 #include "Soffice.h"
+#include "images/ExportFixture.h"
+#include "images/PasteToImagesFiles.h"
 #include "inventory/Items.h"
 #include "office/libreoffice/LibreOffice.h"
+#include "pdf/PdfExport.h"
 #include "startup/Dispatch.h"
+#include "support/Program.h"
+#include "web/PHTML.h"
 
 namespace {
 
@@ -46,6 +58,88 @@ TEST(LibreOfficeAttach, NothingListeningMeansNotRunning) {
         EXPECT_FALSE(ctx.excel);
         EXPECT_FALSE(ctx.workbook);
         host->finish();
+    }
+}
+
+// Something that is not LibreOffice listening where LibreOffice's pipe would be: it takes the
+// connection and never answers.
+class SilentListener {
+  public:
+    explicit SilentListener(const QString& pipe) {
+        path_ = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(getuid()).arg(pipe).toLocal8Bit();
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.constData(), sizeof(address.sun_path) - 1);
+        ::unlink(path_.constData());
+        listening_ = fd_ >= 0 &&
+                     ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     ::listen(fd_, 8) == 0;
+    }
+    ~SilentListener() {
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(path_.constData());
+    }
+    bool listening() const { return listening_; }
+
+  private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+TEST(LibreOfficeAttach, AListenerThatNeverAnswersIsGivenUpOn) {
+    const QString pipe =
+        QStringLiteral("corvane-silent-%1").arg(QCoreApplication::applicationPid());
+    SilentListener listener(pipe);
+    ASSERT_TRUE(listener.listening());
+    auto host = office::libreoffice::makeHost(pipe);
+    try {
+        host->attachExcel();
+        ADD_FAILURE() << "attached to something that is not LibreOffice";
+    } catch (const office::Error& e) {
+        EXPECT_EQ(e.number(), office::errors::NotRunning);
+        EXPECT_TRUE(
+            e.description().contains("LibreOffice did not answer on the pipe \"" + pipe + '"'))
+            << e.what();
+    }
+    // Said once for the run: the other applications do not wait again.
+    EXPECT_EQ(host->unreachable(), [&] {
+        try {
+            host->attachPowerPoint();
+        } catch (const office::Error& e) {
+            return e.description();
+        }
+        return QString();
+    }());
+}
+
+// The program itself, unattended: the codes that work in the office name LibreOffice and the
+// pipe on standard error and end with a failure, instead of ending without a word.
+TEST(LibreOfficeAttach, ProgramSaysWhyItCannotAttach) {
+    const QString nobody =
+        QStringLiteral("corvane-nobody-%1").arg(QCoreApplication::applicationPid());
+    const QString silent =
+        QStringLiteral("corvane-silent-run-%1").arg(QCoreApplication::applicationPid());
+    SilentListener listener(silent);
+    ASSERT_TRUE(listener.listening());
+    const struct {
+        QString pipe;
+        const char* said;
+    } cases[] = {
+        {nobody, "LibreOffice is not running, or not listening on the pipe"},
+        {"bad;name", "is not a usable LibreOffice pipe name"},
+        {silent, "LibreOffice did not answer on the pipe"},
+    };
+    for (const auto& c : cases) {
+        for (const char* code : {"/111", "/212", "/112"}) {
+            SCOPED_TRACE(c.pipe.toStdString() + " " + code);
+            test::Corvane corvane;
+            corvane.libreOffice(c.pipe).run(code);
+            EXPECT_EQ(corvane.exitCode, 1);
+            EXPECT_TRUE(corvane.err.contains(c.said)) << corvane.err.toStdString();
+            EXPECT_TRUE(corvane.err.contains(c.pipe)) << corvane.err.toStdString();
+        }
     }
 }
 
@@ -95,6 +189,55 @@ TEST(LibreOfficeAttach, KilledMidRunIsDisconnected) {
     }
     // Ending the run after that throws nothing.
     EXPECT_NO_THROW(host->finish());
+}
+
+// Every file export stops at the item where LibreOffice went away, says so, writes nothing
+// under the final name of its document and opens nothing.
+TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
+    using Export = std::function<void(images::ExportRun&)>;
+    const std::vector<std::pair<const char*, Export>> exports = {
+        {"image files",
+         [](images::ExportRun& r) {
+             images::ExportCheckedItemsToImageFiles(r, {imaging::Format::Png, true, true});
+         }},
+        {"PDF", [](images::ExportRun& r) { pdf::YesPaste6PDF(r, {}); }},
+        {"web page", [](images::ExportRun& r) { web::BuildWebPage(r, {}); }},
+        {"publication",
+         [](images::ExportRun& r) {
+             web::PublishWebPage(r, {700, 0, 1, 0, 0});
+         }},
+    };
+    for (const auto& [what, exportItems] : exports) {
+        SCOPED_TRACE(what);
+        QString why;
+        auto soffice = test::Soffice::start(&why);
+        if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
+        auto fixture = test::runOnFixture(*soffice);
+        auto& t = *fixture;
+        test::KillingList list;
+        list.rows = {test::chartRow("Revenue", "Data"), test::chartRow("Line", "Trend"),
+                     test::rangeRow("Totals", "Data")};
+        list.soffice = soffice.get();
+        images::ExportRun run{t.services, t.state, list, nullptr, {}};
+        exportItems(run);
+
+        ASSERT_EQ(t.prompt.texts().size(), 1) << t.prompt.texts().join('|').toStdString();
+        EXPECT_TRUE(t.prompt.texts()[0].startsWith(
+            "The export stopped at Line (Trend): LibreOffice went away"))
+            << t.prompt.texts()[0].toStdString();
+        EXPECT_EQ(t.shell.opened(), QStringList{});
+        EXPECT_FALSE(t.host->wentAway().isEmpty());
+        EXPECT_EQ(test::ExportFixture::files(t.services.folders.pdf()), QStringList{});
+        EXPECT_EQ(test::ExportFixture::files(t.services.folders.html()), QStringList{});
+        // The item done before the kill is a complete file; nothing of the others.
+        const QString images = t.services.folders.images();
+        EXPECT_EQ(test::ExportFixture::files(images), std::string(what) == "image files"
+                                                          ? QStringList{"Revenue-Data.png"}
+                                                          : QStringList{});
+        for (const QString& f : test::ExportFixture::files(images))
+            EXPECT_FALSE(QImageReader(QDir(images).filePath(f)).read().isNull());
+        EXPECT_NO_THROW(t.host->finish());
+    }
 }
 
 }  // namespace

@@ -379,6 +379,29 @@ TEST_P(LibreOffice, ProgramRunsBatchModeOnTheOpenWorkbook) {
     EXPECT_FALSE(test::controllersLocked(*soffice->session(), path));
 }
 
+// A reserved name pointing into the user's table (edited by hand, or a name of the user's) is
+// put back when the main form closes, and the user's cells stay as they were.
+TEST_P(LibreOffice, ProgramCloseNeverClearsWhereAMisdirectedReservedNamePoints) {
+    test::Corvane first;
+    first.libreOffice(soffice->pipe()).run("/112");
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const office::Grid table = sheet("Data").read(CellRect{1, 1, 5, 3});
+    ctx.workbook->addName(statesheet::ReservedName1, "=Data!R1C1:R5C3");
+
+    test::Corvane second;
+    second.libreOffice(soffice->pipe()).run("/112");
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(sheet("Data").read(CellRect{1, 1, 5, 3}), table);
+    const office::Range repaired =
+        ctx.workbook->findName(statesheet::ReservedName1)->refersToRange();
+    EXPECT_EQ(repaired.worksheet().name(), statesheet::StateSheetName);
+    EXPECT_EQ(repaired.first().left, 1);
+    EXPECT_EQ(repaired.first().right, 8);
+    QStringList keys;
+    for (const auto& r : statesheet::readStoredRows(*ctx.workbook)) keys << r.key;
+    EXPECT_EQ(keys.size(), 7) << keys.join('|').toStdString();
+}
+
 // A protected workbook without a state sheet is left alone, with the warning.
 TEST_P(LibreOffice, ProtectedWorkbookIsNotTouched) {
     test::protect(*soffice->session(), path);

@@ -34,6 +34,7 @@
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include "Killed.h"
 #include "Soffice.h"
 #include "inventory/Items.h"
 #include "office/libreoffice/LibreOffice.h"
@@ -228,7 +229,7 @@ class Form : public word::MainForm {
     void minimise() override {}
     void restore() override {}
     void close() override { closed = true; }
-    test::ListRows items;
+    test::KillingList items;  // stops no LibreOffice unless given one
     bool closed = false;
 };
 
@@ -596,5 +597,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{2, {"P*", "P", "P", "P*", "P", "P"}, {"~embedded", "~embedded"}},
                       FormatCase{3, {"P*", "P", "P*", "P"}, {}}),
     [](const auto& info) { return std::to_string(info.param.pasteFormat); });
+
+// LibreOffice killed while the batch export fills the document: the export stops at that item
+// and says so, instead of skipping the rest as if their sheets were hidden.
+TEST(WriterKilled, BatchExportStopsAtTheItemAndSaysSo) {
+    QString why;
+    auto soffice = test::Soffice::start(&why);
+    if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
+    auto fixture = test::runOnFixture(*soffice);
+    auto& t = *fixture;
+    newDocument(*soffice->session());
+
+    auto form = std::make_shared<Form>();
+    form->items.rows = {row("Revenue", "Data", inventory::TypeEmbedded, ""),
+                        row("Line", "Trend", inventory::TypeEmbedded, ""),
+                        row("Totals", "Data", inventory::TypeRange, "")};
+    form->items.soffice = soffice.get();
+    t.state.exportCount = 3;
+    t.state.word = t.host->attachWord();
+    word::WordRun run{t.services, t.state, form, nullptr};
+    word::ExportToWord(run, 0);
+
+    EXPECT_TRUE(form->closed);
+    ASSERT_EQ(t.prompt.texts().size(), 1) << t.prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(
+        t.prompt.texts()[0].startsWith("The export stopped at Line (Trend): LibreOffice went away"))
+        << t.prompt.texts()[0].toStdString();
+    EXPECT_NO_THROW(t.host->finish());
+}
 
 }  // namespace

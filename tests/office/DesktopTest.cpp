@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -187,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "word.documents[0].pageSetup.gutter: unknown key"},
         BadDesktop{R"({"word": {"activeDocument": "X.docx"}})",
                    "word.activeDocument: names no open document"},
+        // Geometry an office cannot lay out: a division by it or a position past it would give
+        // NaN or overflow, and a dump that no longer loads.
+        BadDesktop{R"({"powerpoint": {"presentations": [{"name": "D", "slideHeight": 0}]}})",
+                   "powerpoint.presentations[0].slideHeight: expected a number from 1 to 100000"},
+        BadDesktop{R"({"powerpoint": {"presentations": [{"name": "D", "slideHeight": 1e-308}]}})",
+                   "presentations[0].slideHeight: expected a number from 1"},
+        BadDesktop{R"({"powerpoint": {"presentations": [{"name": "D", "slideWidth": -1e308}]}})",
+                   "presentations[0].slideWidth: expected a number from 1"},
+        BadDesktop{
+            R"({"powerpoint": {"presentations": [{"name": "D", "slides": [{"shapes": [{"kind": "bitmap", "width": 1e308}]}]}]}})",
+            "slides[0].shapes[0].width: expected a number from 0 to 100000"},
+        BadDesktop{
+            R"({"powerpoint": {"presentations": [{"name": "D", "slides": [{"shapes": [{"kind": "bitmap", "left": -1e308}]}]}]}})",
+            "slides[0].shapes[0].left: expected a number from -100000 to 100000"},
+        BadDesktop{
+            R"({"powerpoint": {"presentations": [{"name": "D", "slides": [{"title": {"height": -5}}]}]}})",
+            "slides[0].title.height: expected a number from 0"},
+        BadDesktop{R"({"word": {"documents": [{"name": "R", "pageSetup": {"pageWidth": 0}}]}})",
+                   "word.documents[0].pageSetup.pageWidth: expected a number from 1"},
+        BadDesktop{R"({"word": {"documents": [{"name": "R", "content": [{"inlineShape":
+                       {"kind": "bitmap", "font": {"size": 0}}}]}]}})",
+                   "content[0].inlineShape.font.size: expected a number from 1"},
         BadDesktop{R"({"macros": {"M": 1}})", "macros[\"M\"]: expected an object"},
         BadDesktop{R"({"macros": {"M": {"open": "D.pptx"}}})", "macros[\"M\"].open: unknown key"},
         BadDesktop{R"({"clipboard": {"kind": "text"}})",
@@ -197,6 +220,34 @@ TEST(Desktop, SyntaxErrorsGiveLineAndOffset) {
     EXPECT_EQ(error.rfind("t.json: line 2, column ", 0), 0u) << error;
     EXPECT_NE(error.find("offset"), std::string::npos) << error;
     EXPECT_EQ(loadError("[1, 2]"), "t.json: expected an object at the top");
+}
+
+// Only a regular file of bounded size is read: a device would grow without end, a FIFO with no
+// writer would block the start for ever.
+TEST(Desktop, OnlyARegularFileOfBoundedSizeIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.json"), big = dir.filePath("big.json");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(office::memory::MaxDesktopBytes + 1));  // sparse: nothing written
+    }
+    const struct {
+        QString path;
+        const char* message;
+    } cases[] = {{"/dev/zero", "/dev/zero: not a regular file"},
+                 {fifo, "fifo.json: not a regular file"},
+                 {dir.path(), "not a regular file"},
+                 {big, "big.json: larger than 64 MB"}};
+    for (const auto& c : cases) {
+        try {
+            loadDesktop(c.path);
+            ADD_FAILURE() << c.message;
+        } catch (const office::memory::DesktopError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Desktop, MissingFileIsNamed) {

@@ -253,7 +253,9 @@ TEST(PdfExport, AFileThatCannotBeWrittenOrNoFreeNumberIsReportedAndWritesNothing
     auto run = f.exportRun();
     pdf::YesPaste6PDF(run, s);
     ASSERT_EQ(f.t.prompt.messages().size(), 1u);
-    EXPECT_EQ(f.t.prompt.messages()[0].text, pdf::BuildFailed);
+    // With the reason, which names the file.
+    EXPECT_TRUE(f.t.prompt.messages()[0].text.startsWith(pdf::BuildFailed + '\r'));
+    EXPECT_TRUE(f.t.prompt.messages()[0].text.contains(s.chosenFile));
     EXPECT_EQ(f.t.prompt.messages()[0].icon, platform::Icon::Exclamation);
     EXPECT_FALSE(QFile::exists(s.chosenFile));
     EXPECT_EQ(f.formClosed, 1);

@@ -158,6 +158,33 @@ TEST(StateSheet, SecondRunRestoresOrderChecksSlidesAndCaptions) {
     EXPECT_EQ(second.prompt.messages().size(), 0u);
 }
 
+// The first reserved name, edited by hand or taken by a name of the user's, must never lead the
+// close into the user's cells (or the stored layout): it is put back and only A:H is rewritten.
+TEST(StateSheet, CloseRepairsAReservedNamePointingElsewhere) {
+    const char* const targets[] = {
+        "=Sheet1!R1C1:R3C2",             // the user's table
+        "=kukukukuVovezuv!R1C15:R1C18",  // the layout cells
+        "=0.5",                          // a constant
+    };
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        BatchRun run(test::loadFixture("four-items.json"));
+        auto list = run.openAndFill();
+        run.state()->setCell(1, 15, Value(0.4));
+        run.ctx.workbook->addName("CorvaneReservedName01", target);
+        list.rows.pop_back();
+        run.close(list);
+
+        const auto user = run.ctx.workbook->worksheet("Sheet1");
+        EXPECT_EQ(user->cell(1, 1), Value(QStringLiteral("Month")));
+        EXPECT_EQ(user->cell(3, 2), Value(12.0));
+        EXPECT_EQ(run.cell("O1"), Value(0.4));
+        EXPECT_EQ(run.ctx.workbook->findName("CorvaneReservedName01")->refersTo(),
+                  "=kukukukuVovezuv!$A:$H");
+        EXPECT_EQ(statesheet::readStoredRows(*run.ctx.workbook).size(), 3u);
+    }
+}
+
 TEST(StateSheet, DeletedChartIsPurgedAndKeptCellsSurvive) {
     BatchRun first(test::loadFixture("four-items.json"));
     auto list = first.openAndFill();

@@ -5,7 +5,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -47,6 +46,7 @@
 
 #include "office/libreoffice/Calc.h"
 #include "office/libreoffice/Host.h"
+#include "platform/Files.h"
 
 namespace office::libreoffice {
 
@@ -224,10 +224,12 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
             }
             if (image.isNull()) fail(errors::Application, failed);
             // A complete file or none: it appears under its name only once written.
-            QSaveFile file(fileName);
-            if (!file.open(QIODevice::WriteOnly)) fail(errors::Application, failed);
-            QImageWriter writer(&file, format);
-            if (!writer.write(image) || !file.commit()) fail(errors::Application, failed);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format);
+            if (!writer.write(image) || !platform::saveWhole(fileName, bytes).isEmpty())
+                fail(errors::Application, failed);
         });
     }
 

@@ -17,8 +17,25 @@ UnoHost::~UnoHost() {
 // dead session stays, so every later call reports the disconnection instead of quietly
 // attaching to some other LibreOffice.
 std::shared_ptr<Session> UnoHost::session() {
-    if (!session_) session_ = Session::connect(pipe_);
+    if (!session_) {
+        // A pipe that did not answer is not tried again: each try may wait for the handshake.
+        if (!unreachable_.isEmpty()) throw Error(errors::NotRunning, unreachable_);
+        try {
+            session_ = Session::connect(pipe_);
+        } catch (const Error& e) {
+            unreachable_ = e.description();
+            throw;
+        }
+    }
     return session_;
+}
+
+QString UnoHost::wentAway() const {
+    if (!session_ || session_->alive()) return {};
+    return QStringLiteral(
+               "LibreOffice went away (it was closed or stopped); the connection to it "
+               "on the pipe \"%1\" is lost.")
+        .arg(pipe_);
 }
 
 std::shared_ptr<Excel> UnoHost::attachExcel() {

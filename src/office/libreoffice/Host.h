@@ -43,12 +43,15 @@ class UnoHost : public Host {
     // UNO calls finish their work before they return: no waits.
     platform::Pacer& pacer() override { return pacer_; }
     void finish() override;
+    QString unreachable() const override { return unreachable_; }
+    QString wentAway() const override;
 
   private:
     std::shared_ptr<Session> session();
 
     QString pipe_;
     std::shared_ptr<Session> session_;
+    QString unreachable_;  // why connecting failed: not tried again in this run
     std::shared_ptr<CalcApp> calc_;
     std::shared_ptr<ImpressApp> impress_;
     std::shared_ptr<WriterApp> writer_;

@@ -1,6 +1,12 @@
 #include <QRegularExpression>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <com/sun/star/awt/Toolkit.hpp>
 #include <com/sun/star/awt/XToolkitExperimental.hpp>
@@ -8,6 +14,7 @@
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/datatransfer/clipboard/SystemClipboard.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -37,6 +44,62 @@ bool saysBridgeDisposed(const OUString& message) {
     return qs(message).contains(QLatin1String("URP bridge"), Qt::CaseInsensitive);
 }
 
+// A program that is not LibreOffice may accept on the pipe and never answer: the first call over
+// the bridge would wait for ever.
+constexpr std::chrono::seconds HandshakeTimeout{5};
+
+struct Handshake {
+    Reference<css::bridge::XBridge> bridge;
+    Reference<css::uno::XInterface> context;  // LibreOffice's, its first answer
+};
+
+// Builds the bridge and makes its first call on a thread of its own; when no answer comes in
+// time the connection is closed, which ends that call. Nothing when LibreOffice did not answer
+// in time; a failure of the call is rethrown.
+std::optional<Handshake> handshake(const Reference<css::uno::XComponentContext>& local,
+                                   const Reference<css::connection::XConnection>& connection) {
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        Handshake result;
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread call([outcome, local, connection] {
+        Handshake result;
+        std::exception_ptr error;
+        try {
+            result.bridge = css::bridge::BridgeFactory::create(local)->createBridge(
+                OUString(), ous("urp"), connection, nullptr);
+            result.context = result.bridge->getInstance(ous("StarOffice.ComponentContext"));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(outcome->mutex);
+        outcome->result = result;
+        outcome->error = error;
+        outcome->finished = true;
+        outcome->done.notify_all();
+    });
+    bool answered;
+    {
+        std::unique_lock lock(outcome->mutex);
+        answered =
+            outcome->done.wait_for(lock, HandshakeTimeout, [&] { return outcome->finished; });
+    }
+    if (!answered) {
+        try {
+            connection->close();
+        } catch (const css::uno::Exception&) {
+        }
+    }
+    call.join();
+    if (!answered) return std::nullopt;
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    return outcome->result;
+}
+
 }  // namespace
 
 std::shared_ptr<Session> Session::connect(const QString& pipe) {
@@ -60,13 +123,19 @@ std::shared_ptr<Session> Session::connect(const QString& pipe) {
             auto local = localContext();
             auto connection = css::connection::Connector::create(local)->connect(
                 ous(QStringLiteral("pipe,name=") + pipe));
-            auto bridge = css::bridge::BridgeFactory::create(local)->createBridge(
-                OUString(), ous("urp"), connection, nullptr);
-            s->bridge_.set(bridge, UNO_QUERY_THROW);
-            s->context_.set(bridge->getInstance(ous("StarOffice.ComponentContext")),
-                            UNO_QUERY_THROW);
+            const auto answer = handshake(local, connection);
+            if (!answer)
+                fail(errors::NotRunning,
+                     QStringLiteral("LibreOffice did not answer on the pipe \"%1\" within %2 "
+                                    "seconds: something else may be listening there.")
+                         .arg(pipe)
+                         .arg(HandshakeTimeout.count()));
+            s->bridge_.set(answer->bridge, UNO_QUERY_THROW);
+            s->context_.set(answer->context, UNO_QUERY_THROW);
             s->desktop_ = css::frame::Desktop::create(s->context_);
             return s;
+        } catch (const Error&) {
+            throw;
         } catch (const css::connection::NoConnectException&) {
             fail(errors::NotRunning,
                  QStringLiteral("LibreOffice is not running, or not listening on the pipe \"%1\".")

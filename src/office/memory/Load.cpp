@@ -14,6 +14,9 @@ namespace office::memory {
 
 namespace {
 
+// Lengths in points: positions from -MaxPoints, sizes from 0 (a slide or a page from 1 point).
+constexpr double MaxPoints = 100000;
+
 class Node {
   public:
     Node(const QString& file, QJsonObject object, QString path)
@@ -82,9 +85,17 @@ class Node {
         if (!v.isDouble()) fail(key, QStringLiteral("expected a number"));
         return v.toDouble();
     }
-    std::optional<double> optionalNumber(const QString& key) const {
+    // A length in points: finite and within what an office lays out, so that every position
+    // computed from it stays a number and a dump loads again.
+    double points(const QString& key, double fallback, double least) const {
+        const double d = number(key, fallback);
+        if (!(d >= least && d <= MaxPoints))
+            fail(key, QStringLiteral("expected a number from %1 to %2").arg(least).arg(MaxPoints));
+        return d;
+    }
+    std::optional<double> optionalPoints(const QString& key, double least) const {
         if (!has(key)) return std::nullopt;
-        return number(key, 0);
+        return points(key, 0, least);
     }
     int integer(const QString& key, int fallback) const {
         if (!has(key)) return fallback;
@@ -522,10 +533,10 @@ Shape loadShape(const Node& n) {
                    "expected bitmap, metafile, editable, embedded, linked, table or label"));
     if (n.hasValue(QStringLiteral("source")))
         s.source = loadSource(n.object(QStringLiteral("source")));
-    s.left = n.number(QStringLiteral("left"), 0);
-    s.top = n.number(QStringLiteral("top"), 0);
-    s.width = n.number(QStringLiteral("width"), 0);
-    s.height = n.number(QStringLiteral("height"), 0);
+    s.left = n.points(QStringLiteral("left"), 0, -MaxPoints);
+    s.top = n.points(QStringLiteral("top"), 0, -MaxPoints);
+    s.width = n.points(QStringLiteral("width"), 0, 0);
+    s.height = n.points(QStringLiteral("height"), 0, 0);
     s.lockAspectRatio = n.boolean(QStringLiteral("lockAspectRatio"), true);
     s.shadow = n.optionalBool(QStringLiteral("shadow"));
     s.reflection = n.optionalBool(QStringLiteral("reflection"));
@@ -546,25 +557,27 @@ Shape loadShape(const Node& n) {
     if (n.has(QStringLiteral("font"))) {
         const Node f = n.object(QStringLiteral("font"));
         f.allow({"name", "size", "bold", "italic", "color"});
-        s.font =
-            Font{f.optionalString(QStringLiteral("name")), f.optionalNumber(QStringLiteral("size")),
-                 f.optionalBool(QStringLiteral("bold")), f.optionalBool(QStringLiteral("italic")),
-                 f.optionalString(QStringLiteral("color"))};
+        s.font = Font{
+            f.optionalString(QStringLiteral("name")), f.optionalPoints(QStringLiteral("size"), 1),
+            f.optionalBool(QStringLiteral("bold")), f.optionalBool(QStringLiteral("italic")),
+            f.optionalString(QStringLiteral("color"))};
     }
     s.wordWrap = n.optionalBool(QStringLiteral("wordWrap"));
     if (n.hasValue(QStringLiteral("shadowFormat"))) {
         const Node f = n.object(QStringLiteral("shadowFormat"));
         f.allow({"blur", "size", "offsetX", "offsetY", "color"});
-        s.shadowFormat = ShadowFormat{
-            f.optionalNumber(QStringLiteral("blur")), f.optionalNumber(QStringLiteral("size")),
-            f.optionalNumber(QStringLiteral("offsetX")),
-            f.optionalNumber(QStringLiteral("offsetY")), f.optionalString(QStringLiteral("color"))};
+        s.shadowFormat = ShadowFormat{f.optionalPoints(QStringLiteral("blur"), 0),
+                                      f.optionalPoints(QStringLiteral("size"), 0),
+                                      f.optionalPoints(QStringLiteral("offsetX"), -MaxPoints),
+                                      f.optionalPoints(QStringLiteral("offsetY"), -MaxPoints),
+                                      f.optionalString(QStringLiteral("color"))};
     }
     if (n.hasValue(QStringLiteral("reflectionFormat"))) {
         const Node f = n.object(QStringLiteral("reflectionFormat"));
         f.allow({"offset", "size"});
-        s.reflectionFormat = ReflectionFormat{f.optionalNumber(QStringLiteral("offset")),
-                                              f.optionalNumber(QStringLiteral("size"))};
+        s.reflectionFormat =
+            ReflectionFormat{f.optionalPoints(QStringLiteral("offset"), -MaxPoints),
+                             f.optionalPoints(QStringLiteral("size"), 0)};
     }
     return s;
 }
@@ -585,8 +598,8 @@ std::shared_ptr<PresentationImpl> loadPresentation(const Node& n, const QString&
     p->name_ = path.isEmpty() ? n.required(QStringLiteral("name"))
                               : n.string(QStringLiteral("name"), QFileInfo(path).fileName());
     p->fullName_ = n.string(QStringLiteral("fullName"), path.isEmpty() ? p->name_ : path);
-    p->slideWidth_ = n.number(QStringLiteral("slideWidth"), p->slideWidth_);
-    p->slideHeight_ = n.number(QStringLiteral("slideHeight"), p->slideHeight_);
+    p->slideWidth_ = n.points(QStringLiteral("slideWidth"), p->slideWidth_, 1);
+    p->slideHeight_ = n.points(QStringLiteral("slideHeight"), p->slideHeight_, 1);
 
     const QJsonArray slides = n.array(QStringLiteral("slides"));
     for (qsizetype i = 0; i < slides.size(); ++i) {
@@ -598,10 +611,10 @@ std::shared_ptr<PresentationImpl> loadPresentation(const Node& n, const QString&
             const Node t = s.object(QStringLiteral("title"));
             t.allow({"left", "top", "width", "height", "text"});
             TitlePlaceholder title;
-            title.left = t.number(QStringLiteral("left"), title.left);
-            title.top = t.number(QStringLiteral("top"), title.top);
-            title.width = t.number(QStringLiteral("width"), title.width);
-            title.height = t.number(QStringLiteral("height"), title.height);
+            title.left = t.points(QStringLiteral("left"), title.left, -MaxPoints);
+            title.top = t.points(QStringLiteral("top"), title.top, -MaxPoints);
+            title.width = t.points(QStringLiteral("width"), title.width, 0);
+            title.height = t.points(QStringLiteral("height"), title.height, 0);
             title.text = t.string(QStringLiteral("text"));
             slide.title = title;
         }
@@ -690,8 +703,8 @@ Block loadBlock(const Node& n) {
             f.allow({"type", "size", "blur"});
             office::ShadowFormat shadow;
             shadow.type = f.integer(QStringLiteral("type"), shadow.type);
-            shadow.size = f.number(QStringLiteral("size"), shadow.size);
-            shadow.blur = f.number(QStringLiteral("blur"), shadow.blur);
+            shadow.size = f.points(QStringLiteral("size"), shadow.size, 0);
+            shadow.blur = f.points(QStringLiteral("blur"), shadow.blur, 0);
             b.shadowFormat = shadow;
         }
     } else if (n.has(QStringLiteral("table"))) {
@@ -789,12 +802,12 @@ void loadWord(const Node& n, WordApp& word) {
         ps.allow(
             {"pageWidth", "pageHeight", "leftMargin", "rightMargin", "topMargin", "bottomMargin"});
         auto& p = doc->pageSetup;
-        p.pageWidth = ps.number(QStringLiteral("pageWidth"), p.pageWidth);
-        p.pageHeight = ps.number(QStringLiteral("pageHeight"), p.pageHeight);
-        p.leftMargin = ps.number(QStringLiteral("leftMargin"), p.leftMargin);
-        p.rightMargin = ps.number(QStringLiteral("rightMargin"), p.rightMargin);
-        p.topMargin = ps.number(QStringLiteral("topMargin"), p.topMargin);
-        p.bottomMargin = ps.number(QStringLiteral("bottomMargin"), p.bottomMargin);
+        p.pageWidth = ps.points(QStringLiteral("pageWidth"), p.pageWidth, 1);
+        p.pageHeight = ps.points(QStringLiteral("pageHeight"), p.pageHeight, 1);
+        p.leftMargin = ps.points(QStringLiteral("leftMargin"), p.leftMargin, 0);
+        p.rightMargin = ps.points(QStringLiteral("rightMargin"), p.rightMargin, 0);
+        p.topMargin = ps.points(QStringLiteral("topMargin"), p.topMargin, 0);
+        p.bottomMargin = ps.points(QStringLiteral("bottomMargin"), p.bottomMargin, 0);
         const QJsonArray content = d.array(QStringLiteral("content"));
         for (qsizetype j = 0; j < content.size(); ++j)
             doc->addBlock(loadBlock(d.element(content, QStringLiteral("content"), j)));

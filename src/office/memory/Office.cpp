@@ -1,7 +1,13 @@
 #include "office/memory/Office.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "office/Error.h"
 
@@ -56,11 +62,26 @@ void Office::writeDesktop(const QString& path) const {
 }
 
 std::unique_ptr<Office> loadDesktop(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DesktopError(
-            QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()).toStdString());
-    return Office::fromJson(file.readAll(), path);
+    auto refuse = [&](const QString& why) {
+        throw DesktopError(QStringLiteral("%1: %2").arg(path, why).toStdString());
+    };
+    // Opened without blocking, so a FIFO without a writer is refused instead of waited on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        refuse(QStringLiteral("cannot read: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuse(QStringLiteral("cannot read: %1").arg(file.errorString()));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) refuse(QStringLiteral("not a regular file"));
+    const QString tooLarge =
+        QStringLiteral("larger than %1 MB").arg(MaxDesktopBytes / (1024 * 1024));
+    if (st.st_size > MaxDesktopBytes) refuse(tooLarge);
+    const QByteArray json = file.read(MaxDesktopBytes + 1);
+    if (json.size() > MaxDesktopBytes) refuse(tooLarge);
+    return Office::fromJson(json, path);
 }
 
 }  // namespace office::memory

@@ -67,7 +67,10 @@ class Office : public office::Host {
     QString dumpPath_;
 };
 
-// Reads a desktop file; throws DesktopError.
+// The largest desktop file read; a bigger one is refused.
+inline constexpr qint64 MaxDesktopBytes = 64 * 1024 * 1024;
+
+// Reads a desktop file, a regular file of at most MaxDesktopBytes; throws DesktopError.
 std::unique_ptr<Office> loadDesktop(const QString& path);
 
 }  // namespace office::memory

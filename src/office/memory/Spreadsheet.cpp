@@ -1,9 +1,9 @@
 #include "office/memory/Spreadsheet.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "office/Error.h"
 #include "office/memory/Documents.h"
 #include "office/memory/Render.h"
+#include "platform/Files.h"
 
 namespace office::memory {
 
@@ -220,10 +221,12 @@ void ChartImpl::exportFile(const QString& fileName) {
     const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) refuse(failed);
     // A complete file or none: the picture appears under its name only once written.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) refuse(failed);
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture(false).bitmap) || !file.commit()) refuse(failed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture(false).bitmap) || !platform::saveWhole(fileName, bytes).isEmpty())
+        refuse(failed);
 }
 
 std::shared_ptr<ChartObjectImpl> ChartObjectImpl::create(const std::shared_ptr<SheetImpl>& sheet,
