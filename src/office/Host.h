@@ -4,6 +4,7 @@
 // presentation and word-processor applications.
 
 #include <memory>
+#include <optional>
 
 #include "office/Clipboard.h"
 #include "office/Error.h"
@@ -35,6 +36,10 @@ class Host {
 
     // The run ends: the host writes out what it must (the built-in office its dump).
     virtual void finish() {}
+
+    // After the run: when the office went away during it (closed or crashed), the error that
+    // says so. Asks the office once more.
+    virtual std::optional<Error> wentAway() { return std::nullopt; }
 };
 
 }  // namespace office

@@ -92,6 +92,7 @@ int runProgram(const QStringList& arguments) {
     run::RunState state;
     Features features = standardFeatures();
     int status = 0;
+    bool wentAwayShown = false;
     {
         Run run{services, state, features, nullptr, nullptr, {}};
         try {
@@ -102,6 +103,7 @@ int runProgram(const QStringList& arguments) {
                 QApplication::exec();
         } catch (const office::Error& e) {
             prompt->show({e.description(), platform::Icon::Critical, platform::Buttons::Ok, true});
+            wentAwayShown = e.number() == office::errors::Disconnected;
             status = 1;
         } catch (const inventory::TooManyItems&) {
             prompt->warn(
@@ -110,10 +112,22 @@ int runProgram(const QStringList& arguments) {
             status = 1;
         }
     }
+    return endRun(*choice.host, *prompt, status, wentAwayShown);
+}
+
+int endRun(office::Host& host, platform::Prompt& prompt, int status, bool wentAwayShown) {
     try {
-        choice.host->finish();
+        host.finish();
     } catch (const std::exception& e) {
         printError(QString::fromLocal8Bit(e.what()));
+        status = status ? status : 1;
+    }
+    // Steps whose errors are ignored (the close writing the list back) may have met an office
+    // that went away: the run did not do what it was asked, whatever it showed before.
+    if (auto lost = host.wentAway()) {
+        if (!wentAwayShown)
+            prompt.show(
+                {lost->description(), platform::Icon::Critical, platform::Buttons::Ok, true});
         status = status ? status : 1;
     }
     return status;

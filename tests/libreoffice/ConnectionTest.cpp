@@ -4,12 +4,16 @@
 
 #include <csignal>
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include "Soffice.h"
 #include "inventory/Items.h"
+#include "mainform/UserformObj.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "startup/Dispatch.h"
+#include "startup/Program.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -95,6 +99,33 @@ TEST(LibreOfficeAttach, KilledMidRunIsDisconnected) {
     }
     // Ending the run after that throws nothing.
     EXPECT_NO_THROW(host->finish());
+}
+
+// LibreOffice goes away while the main form is open: the close writes into nothing, and the run
+// ends with the message and a status that is not 0, never as a success.
+TEST(LibreOfficeAttach, GoneBeforeTheCloseEndsTheRunAsAFailure) {
+    QString why;
+    auto soffice = test::Soffice::start(&why);
+    if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
+    test::newChartWorkbook(*soffice->session(), 2);
+
+    test::TestRun t(office::libreoffice::makeHost(soffice->pipe()));
+    t.features = startup::standardFeatures();
+    startup::startUp(QStringLiteral("/112"), t.run);
+    ASSERT_TRUE(t.run.mainForm);
+    EXPECT_EQ(startup::endRun(*t.host, t.prompt, 0, false), 0) << "still there: a success";
+
+    soffice->stop();
+    t.run.mainForm->close();
+    QApplication::processEvents();
+    EXPECT_NE(startup::endRun(*t.host, t.prompt, 0, false), 0);
+    ASSERT_FALSE(t.prompt.messages().empty());
+    EXPECT_TRUE(t.prompt.messages().back().text.startsWith("LibreOffice went away"))
+        << t.prompt.texts().join('|').toStdString();
+    // Already told by the run's own message: not told twice.
+    const size_t shown = t.prompt.messages().size();
+    EXPECT_NE(startup::endRun(*t.host, t.prompt, 0, true), 0);
+    EXPECT_EQ(t.prompt.messages().size(), shown);
 }
 
 }  // namespace

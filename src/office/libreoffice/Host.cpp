@@ -53,6 +53,11 @@ void UnoHost::finish() {
     if (impress_) impress_->release();
 }
 
+// Only a run that reached LibreOffice can have lost it.
+std::optional<Error> UnoHost::wentAway() {
+    return session_ ? session_->wentAway() : std::nullopt;
+}
+
 std::unique_ptr<Host> makeHost(const QString& pipe) {
     return std::make_unique<UnoHost>(pipe);
 }

@@ -43,6 +43,7 @@ class UnoHost : public Host {
     // UNO calls finish their work before they return: no waits.
     platform::Pacer& pacer() override { return pacer_; }
     void finish() override;
+    std::optional<Error> wentAway() override;
 
   private:
     std::shared_ptr<Session> session();
