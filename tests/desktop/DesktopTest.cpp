@@ -25,6 +25,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -254,6 +255,15 @@ TEST_F(Desktop, CaptionOnTheSecondRowIsStoredAndLibreOfficeLives) {
     EXPECT_EQ(rows[1].key, key);
     EXPECT_EQ(rows[1].caption, "Second row only");
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+
+    // The user's undo list holds nothing of it but the state sheet's creation (kept so that the
+    // user's earlier steps stay on their sheets): no Ctrl+Z brings the state sheet into view.
+    auto undo = Reference<css::document::XUndoManagerSupplier>(
+                    model("com.sun.star.sheet.SpreadsheetDocument"), UNO_QUERY_THROW)
+                    ->getUndoManager();
+    QStringList steps;
+    for (const auto& title : undo->getAllUndoActionTitles()) steps << qs(title);
+    EXPECT_LE(steps.size(), 1) << steps.join('|').toStdString();
 }
 
 // The checked items go to new slides of the open presentation, their captions as the titles.

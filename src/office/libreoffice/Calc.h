@@ -47,6 +47,9 @@ struct CalcDoc {
 
     Reference<css::frame::XController> controller() const;  // throws when it has no window
     Reference<css::sheet::XSpreadsheetView> view() const;
+    // Makes the view show `sheet`, with the undo lock of a change lifted meanwhile: when the view
+    // changes sheets under the lock, Calc 7.4 records the next change (a hidden sheet) anyway.
+    void activate(const Reference<css::sheet::XSpreadsheet>& sheet) const;
     void select(const Any& object) const;
     // Copies `object` to LibreOffice's clipboard through its Copy command, keeping the view's
     // selection; throws when the clipboard did not take a new copy.

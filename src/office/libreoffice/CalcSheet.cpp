@@ -689,12 +689,13 @@ Reference<css::sheet::XSpreadsheet> CalcSheet::leaveIfActive(const QString& fail
         }
     }
     if (!next.is()) fail(errors::Application, failed);
-    doc_->view()->setActiveSheet(next);
+    doc_->activate(next);
     return next;
 }
 
 void CalcSheet::remove() {
-    doc_->change("Sheet.Delete", [&] {
+    // Recorded, as an insertion is: see CalcBook::addWorksheet.
+    guarded(session(), "Sheet.Delete", [&] {
         const QString failed = QStringLiteral("Delete method of Worksheet class failed");
         if (Reference<css::util::XProtectable>(doc_->doc, UNO_QUERY_THROW)->isProtected())
             fail(errors::Application, failed);
@@ -713,7 +714,7 @@ void CalcSheet::remove() {
         const OUString name = Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName();
         need(doc_->doc->getSheets())->removeByName(name);
         // Calc's view jumps to another sheet of its choice when one is removed.
-        if (next.is()) doc_->view()->setActiveSheet(next);
+        if (next.is()) doc_->activate(next);
     });
 }
 
