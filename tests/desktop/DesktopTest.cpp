@@ -47,12 +47,11 @@
 #include "office/libreoffice/LibreOffice.h"
 #include "platform/Compositor.h"
 #include "platform/DialogPrompt.h"
-#include "platform/Instance.h"
 #include "platform/Prompt.h"
-#include "platform/Shell.h"
 #include "startup/Dispatch.h"
 #include "startup/Program.h"
 #include "statesheet/StateSheet.h"
+#include "support/TestRun.h"
 #include "support/XDisplay.h"
 
 namespace {
@@ -71,13 +70,9 @@ constexpr int LongWaitMs = 120000;
 const char* const ToolbarUrl = "private:resource/toolbar/addon_app.corvane.extension.toolbar";
 
 // One run of the program over the suite's LibreOffice, with the given message boxes.
-struct DesktopRun {
-    DesktopRun(const QString& pipe, platform::Prompt& p)
-        : host(lo::makeHost(pipe)),
-          prompt(p),
-          instance(lockFolder.path()),
-          services{*host, prompt, shell, instance, platform::OutputFolders{outputRoot.path()}},
-          run{services, state, features, nullptr, nullptr, {}} {
+struct DesktopRun : test::TestRun {
+    DesktopRun(const QString& pipe, platform::Prompt& shown)
+        : TestRun(lo::makeHost(pipe), &shown), shown(shown) {
         features = startup::standardFeatures();
     }
     ~DesktopRun() {
@@ -86,8 +81,7 @@ struct DesktopRun {
     }
     mainform::UserformObj* startBatchMode() {
         startup::startUp(QStringLiteral("/112"), run);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<mainform::UserformObj*>(w); f && f->isVisible()) form = f;
+        form = run.mainForm;
         return form;
     }
     int rowOf(const QString& text) const {
@@ -106,17 +100,9 @@ struct DesktopRun {
     bool waitUntilFormCloses() {
         return QTest::qWaitFor([&] { return !form || !form->isVisible(); }, LongWaitMs);
     }
+    int end() { return startup::endRun(*host, shown, 0, false); }
 
-    std::unique_ptr<office::Host> host;
-    platform::Prompt& prompt;
-    platform::RecordingShell shell;
-    QTemporaryDir lockFolder;
-    QTemporaryDir outputRoot;
-    platform::InstanceLock instance;
-    run::Services services;
-    run::RunState state;
-    startup::Features features;
-    startup::Run run;
+    platform::Prompt& shown;
     QPointer<mainform::UserformObj> form;
 };
 
@@ -248,7 +234,7 @@ TEST_F(Desktop, CaptionOnTheSecondRowIsStoredAndLibreOfficeLives) {
 
     EXPECT_NO_THROW(lo::makeHost(soffice_->pipe())->attachExcel()->version())
         << "LibreOffice no longer answers";
-    EXPECT_EQ(startup::endRun(*run.host, prompt, 0, false), 0);
+    EXPECT_EQ(run.end(), 0);
     const auto rows = storedRows();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0].caption, "");
@@ -301,7 +287,7 @@ TEST_F(Desktop, BatchExportToImpressUsesCaptionsAsTitles) {
     ASSERT_EQ(after.size(), slidesBefore + captions.size())
         << prompt.texts().join('|').toStdString();
     EXPECT_EQ(after.mid(slidesBefore), captions);
-    EXPECT_EQ(startup::endRun(*run.host, prompt, 0, false), 0);
+    EXPECT_EQ(run.end(), 0);
 }
 
 // A message the main form raises comes up above it, as the active window, with the real message
