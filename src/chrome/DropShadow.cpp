@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/Compositor.h"
+
 namespace chrome {
 
 namespace {
@@ -61,6 +63,8 @@ DropShadow* applyDropShadow(QWidget* window, int radius, QPoint offset) {
     if (!window) return nullptr;
     QWidget* top = window->window();
     if (DropShadow* shadow = existingShadow(top)) return shadow;
+    // Without a compositor the translucent band would show as a solid black frame.
+    if (!platform::screenComposites()) return nullptr;
     const bool shown = top->isVisible();
     top->setAttribute(Qt::WA_TranslucentBackground);
     top->setWindowFlags(top->windowFlags() | Qt::FramelessWindowHint);

@@ -11,8 +11,9 @@ namespace chrome {
 
 // A soft shadow under a top-level window. The window becomes frameless with a translucent
 // background; a band of contents margins around it holds the shadow, and the band inside is the
-// window's visible frame, filled with its palette's window colour. Works without a compositor's
-// help and under the offscreen platform, where grab() shows the shadow like the screen would.
+// window's visible frame, filled with its palette's window colour. Needs a screen that
+// composites (platform::screenComposites()); under the offscreen platform grab() shows the shadow
+// like the screen would.
 class DropShadow : public QObject {
     Q_OBJECT
   public:
@@ -39,6 +40,7 @@ class DropShadow : public QObject {
 };
 
 // Gives `window` the program's drop shadow; a second call returns the shadow it already has.
+// On a screen that does not composite the window stays as it is and the result is null.
 // Best called before the window is first shown (translucency is fixed when the native window is
 // made). The window grows by the shadow band so its contents keep their size.
 DropShadow* applyDropShadow(QWidget* window, int radius = DropShadow::defaultRadius,

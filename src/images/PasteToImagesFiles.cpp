@@ -85,6 +85,7 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
             run.services.prompt.warn(run::stoppedAt(row, e.description()));
+            state.officeGoneSaid = true;
             run.finish();
             return;
         }

@@ -4,6 +4,7 @@
 // presentation and word-processor applications.
 
 #include <memory>
+#include <optional>
 
 #include "office/Clipboard.h"
 #include "office/Error.h"
@@ -40,8 +41,9 @@ class Host {
     // once attaching has been tried; empty otherwise. An office that runs without the
     // application asked for is reachable.
     virtual QString unreachable() const { return {}; }
-    // Why the office went away during the run; empty while it is there.
-    virtual QString wentAway() const { return {}; }
+    // When the office went away during the run (closed or crashed), the error that says so.
+    // Asks the office once more.
+    virtual std::optional<Error> wentAway() { return std::nullopt; }
 };
 
 }  // namespace office

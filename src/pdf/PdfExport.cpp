@@ -93,6 +93,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
             if (!office::wentAway(e)) throw;
             // The unfinished document is dropped: nothing appears under its name.
             services.prompt.warn(run::stoppedAt(row, e.description()));
+            state.officeGoneSaid = true;
             run.finish();
             return;
         }

@@ -93,6 +93,8 @@ struct RunState {
     LayoutSettings layout;
 
     ExportRecord exported;
+    // The user was told the office went away: the end of the run does not say it again.
+    bool officeGoneSaid = false;
 };
 
 }  // namespace run

@@ -66,8 +66,10 @@ Features standardFeatures() {
         run.mainForm = form;
         form->Form_Load();
         // An office gone during the load leaves no list to work on.
-        if (const QString why = run.services.host.wentAway(); !why.isEmpty()) {
-            run.services.prompt.warn(why + QStringLiteral("\rThe list could not be loaded."));
+        if (const auto lost = run.services.host.wentAway()) {
+            run.services.prompt.warn(lost->description() +
+                                     QStringLiteral("\rThe list could not be loaded."));
+            run.state.officeGoneSaid = true;
             form->close();
             return;
         }
@@ -115,6 +117,7 @@ int runProgram(const QStringList& arguments) {
     Features features = standardFeatures();
     if (request.options) addUnattendedExport(features, *request.options);
     int status = 0;
+    bool wentAwayShown = false;
     {
         Run run{services, state, features, nullptr, nullptr, {}};
         try {
@@ -129,6 +132,7 @@ int runProgram(const QStringList& arguments) {
                 QApplication::exec();
         } catch (const office::Error& e) {
             prompt->show({e.description(), platform::Icon::Critical, platform::Buttons::Ok, true});
+            wentAwayShown = e.number() == office::errors::Disconnected;
             status = 1;
         } catch (const inventory::TooManyItems&) {
             prompt->warn(
@@ -137,12 +141,22 @@ int runProgram(const QStringList& arguments) {
             status = 1;
         }
     }
-    // An office that went away during the run failed it, whatever the run showed.
-    if (!choice.host->wentAway().isEmpty() && status == 0) status = 1;
+    return endRun(*choice.host, *prompt, status, wentAwayShown || state.officeGoneSaid);
+}
+
+int endRun(office::Host& host, platform::Prompt& prompt, int status, bool wentAwayShown) {
     try {
-        choice.host->finish();
+        host.finish();
     } catch (const std::exception& e) {
         printError(QString::fromLocal8Bit(e.what()));
+        status = status ? status : 1;
+    }
+    // Steps whose errors are ignored (the close writing the list back) may have met an office
+    // that went away: the run did not do what it was asked, whatever it showed before.
+    if (auto lost = host.wentAway()) {
+        if (!wentAwayShown)
+            prompt.show(
+                {lost->description(), platform::Icon::Critical, platform::Buttons::Ok, true});
         status = status ? status : 1;
     }
     return status;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "office/Host.h"
+#include "platform/Prompt.h"
 #include "startup/Run.h"
 
 namespace startup {
@@ -24,5 +25,9 @@ QString commandCode(const QStringList& arguments);
 
 // The program: returns the exit status. Needs a QApplication.
 int runProgram(const QStringList& arguments);
+
+// The end of a run that would exit with `status`: the host finishes, and an office that went
+// away during the run is said (unless the run already showed that) and makes the status non-zero.
+int endRun(office::Host& host, platform::Prompt& prompt, int status, bool wentAwayShown);
 
 }  // namespace startup

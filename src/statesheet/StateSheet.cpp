@@ -124,13 +124,15 @@ bool OpenMainForm(office::OfficeContext& office, platform::Prompt& prompt,
         return false;
     }
     if (!exists) {
+        // Hidden at once, before it is named and formatted: on a desktop its tab would show
+        // meanwhile.
         auto sheet = wb.addWorksheet();
+        sheet->setVisible(office::xlSheetVeryHidden);
         sheet->setName(StateSheetName);
         wb.addName(ReservedName1, ReservedName1Formula);
         sheet->range(QStringLiteral("A:H")).setNumberFormat(QStringLiteral("@"));
         sheet->range(QStringLiteral("D:E")).setNumberFormat(QStringLiteral("0"));
         wb.addName(ReservedName2, ReservedName2Formula);
-        sheet->setVisible(office::xlSheetVeryHidden);
     }
     if (showForm) showForm();
     return true;
@@ -149,15 +151,11 @@ void SyncStateSheet(Session& s) {
     if (office::isEmpty(sheet->cell(1, col::Name))) s.flags.firstUse = true;
 
     // A sheet written without item keys cannot be matched: start again as on first use.
-    if (!s.flags.firstUse && office::isEmpty(sheet->cell(1, col::Key))) {
-        sheet->setVisible(office::xlSheetVisible);
-        sheet->select();
-        sheet->cells().select();
+    // The state sheet stays hidden throughout: its cells are written and cleared where it is,
+    // so its tab never shows while the list loads.
+    if (!s.flags.firstUse && office::isEmpty(sheet->cell(1, col::Key)))
         sheet->cells().clearContents();
-        sheet->setVisible(office::xlSheetVeryHidden);
-    }
 
-    sheet->setVisible(office::xlSheetVisible);
     s.progress.showBar();
 
     // The inventory wants a worksheet active; remember the chart sheet to come back to. Only
@@ -214,7 +212,6 @@ void SyncStateSheet(Session& s) {
 void PurgeStaleRows(Session& s) {
     auto& wb = *s.office.workbook;
     auto sheet = stateSheet(wb);
-    sheet->setVisible(office::xlSheetVisible);
 
     const office::CellRect kept{2, 10, 2, 16};    // J2:P2
     const office::CellRect layout{1, 15, 1, 18};  // O1:R1, the stored layout
@@ -230,14 +227,11 @@ void PurgeStaleRows(Session& s) {
         for (int i = 0; i < static_cast<int>(column.size()); ++i)
             if (!keys.contains(office::toText(column[i][0]))) stale.push_back(used->top + i);
         if (!stale.empty()) {
-            sheet->select();
-            // Bottom chunk first, so the row numbers of the chunks above stay valid.
+            // Bottom chunk first, so the row numbers of the chunks above stay valid. Deleted
+            // where they are: selecting them would show the hidden sheet.
             auto chunks = deletionChunks(stale);
-            for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) {
-                office::Range range(sheet, *it);
-                range.select();
-                range.deleteEntireRows();
-            }
+            for (auto it = chunks.rbegin(); it != chunks.rend(); ++it)
+                office::Range(sheet, *it).deleteEntireRows();
             sheet->write(layout.top, layout.left, layoutValues);
         }
     }

@@ -131,6 +131,7 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
             image = run.copyPicture(row);
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
+            state.officeGoneSaid = true;
             return abandon(run::stoppedAt(row, e.description()));
         }
         if (image.isNull()) {
@@ -250,6 +251,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
     } catch (const office::Error& e) {
         // The page was published item by item: what was written of it goes.
         removePublication(path);
+        state.officeGoneSaid = office::wentAway(e);
         services.prompt.show(
             {office::wentAway(e) && at
                  ? run::stoppedAt(*at, e.description())

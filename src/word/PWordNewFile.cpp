@@ -104,9 +104,10 @@ void exportLoop(WordRun& run, Format format) {
     state.progress.exportDone = 0;
     // Every step ignores errors: an office gone would skip the rest as hidden, without a word.
     auto stopIfGone = [&](const run::ListRow& row) {
-        const QString why = run.services.host.wentAway();
-        if (why.isEmpty()) return false;
-        warnMinimised(run, run::stoppedAt(row, why));
+        const auto lost = run.services.host.wentAway();
+        if (!lost) return false;
+        warnMinimised(run, run::stoppedAt(row, lost->description()));
+        state.officeGoneSaid = true;
         run.form->close();
         state.word.reset();
         return true;

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
@@ -17,11 +18,14 @@
 #include "images/ExportFixture.h"
 #include "images/PasteToImagesFiles.h"
 #include "inventory/Items.h"
+#include "mainform/UserformObj.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "pdf/PdfExport.h"
 #include "startup/Dispatch.h"
 #include "support/Program.h"
 #include "web/PHTML.h"
+#include "startup/Program.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -226,7 +230,7 @@ TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
             "The export stopped at Line (Trend): LibreOffice went away"))
             << t.prompt.texts()[0].toStdString();
         EXPECT_EQ(t.shell.opened(), QStringList{});
-        EXPECT_FALSE(t.host->wentAway().isEmpty());
+        EXPECT_TRUE(t.host->wentAway());
         EXPECT_EQ(test::ExportFixture::files(t.services.folders.pdf()), QStringList{});
         EXPECT_EQ(test::ExportFixture::files(t.services.folders.html()), QStringList{});
         // The item done before the kill is a complete file; nothing of the others.
@@ -238,6 +242,33 @@ TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
             EXPECT_FALSE(QImageReader(QDir(images).filePath(f)).read().isNull());
         EXPECT_NO_THROW(t.host->finish());
     }
+}
+
+// LibreOffice goes away while the main form is open: the close writes into nothing, and the run
+// ends with the message and a status that is not 0, never as a success.
+TEST(LibreOfficeAttach, GoneBeforeTheCloseEndsTheRunAsAFailure) {
+    QString why;
+    auto soffice = test::Soffice::start(&why);
+    if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
+    test::newChartWorkbook(*soffice->session(), 2);
+
+    test::TestRun t(office::libreoffice::makeHost(soffice->pipe()));
+    t.features = startup::standardFeatures();
+    startup::startUp(QStringLiteral("/112"), t.run);
+    ASSERT_TRUE(t.run.mainForm);
+    EXPECT_EQ(startup::endRun(*t.host, t.prompt, 0, false), 0) << "still there: a success";
+
+    soffice->stop();
+    t.run.mainForm->close();
+    QApplication::processEvents();
+    EXPECT_NE(startup::endRun(*t.host, t.prompt, 0, false), 0);
+    ASSERT_FALSE(t.prompt.messages().empty());
+    EXPECT_TRUE(t.prompt.messages().back().text.startsWith("LibreOffice went away"))
+        << t.prompt.texts().join('|').toStdString();
+    // Already told by the run's own message: not told twice.
+    const size_t shown = t.prompt.messages().size();
+    EXPECT_NE(startup::endRun(*t.host, t.prompt, 0, true), 0);
+    EXPECT_EQ(t.prompt.messages().size(), shown);
 }
 
 }  // namespace

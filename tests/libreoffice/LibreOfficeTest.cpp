@@ -354,6 +354,57 @@ TEST_P(LibreOffice, StateSheetSurvivesSaveAndReopen) {
     EXPECT_TRUE(prompt.messages().empty());
 }
 
+// Captions typed on later rows only: the close writes the caption column starting with an empty
+// value into a column that holds no cell yet, which LibreOffice 7.4 did not survive.
+TEST_P(LibreOffice, CaptionOnALaterRowOnlyIsStoredAndLibreOfficeLives) {
+    platform::RecordingPrompt prompt;
+    inventory::ItemTable items;
+    statesheet::Flags flags;
+    test::CountingProgress progress;
+    ctx.itemCount = inventory::CountItems(*ctx.excel, *ctx.workbook);
+    ASSERT_TRUE(statesheet::OpenMainForm(ctx, prompt, {}));
+    statesheet::Session session{ctx, items, flags, progress};
+    test::RecordingList list;
+    statesheet::FillListFromStateSheet(session, list);
+    ASSERT_GE(list.rows.size(), 3u);
+
+    auto rows = list.rows;
+    rows[1].caption = "Only the second";
+    statesheet::SaveListToStateSheet(*ctx.workbook, rows);
+
+    EXPECT_FALSE(ctx.excel->version().isEmpty()) << "LibreOffice went away";
+    const auto stored = statesheet::readStoredRows(*ctx.workbook);
+    ASSERT_EQ(stored.size(), rows.size());
+    EXPECT_EQ(stored[0].caption, "");
+    EXPECT_EQ(stored[1].caption, "Only the second");
+    EXPECT_EQ(stored[2].caption, "");
+}
+
+// Empty values leave truly empty cells, wherever they stand in what is written.
+TEST_P(LibreOffice, EmptyValuesWriteEmptyCells) {
+    auto& mine = sheet("My data");
+    mine.write(5, 8, {{Value(QString("old")), Value(QString("old"))}});
+    struct Case {
+        const char* what;
+        int row, column;
+        office::Grid values;
+    };
+    const Value a(QString("a"));
+    const std::vector<Case> cases = {
+        {"first value empty, in a column without cells", 1, 20, {{Value()}, {a}}},
+        {"empty values only, over old contents", 5, 8, {{Value(), Value()}}},
+        {"an empty value between two others", 7, 1, {{a, Value(), a}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mine.write(c.row, c.column, c.values);
+        const CellRect rect{c.row, c.column, c.row + static_cast<int>(c.values.size()) - 1,
+                            c.column + static_cast<int>(c.values[0].size()) - 1};
+        EXPECT_EQ(mine.read(rect), c.values);
+    }
+    EXPECT_FALSE(ctx.excel->version().isEmpty()) << "LibreOffice went away";
+}
+
 // The extension installs, and the macro the presentation dialog runs is found in it. Headless,
 // its file chooser answers Cancel at once.
 TEST_P(LibreOffice, ExtensionInstallsAndItsMacroRuns) {

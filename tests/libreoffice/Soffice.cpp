@@ -62,26 +62,52 @@ QString startError;
 
 }  // namespace
 
-std::unique_ptr<Soffice> Soffice::start(QString* why) {
-    auto fail = [&](const QString& text) -> std::unique_ptr<Soffice> {
-        if (why) *why = text;
-        return nullptr;
-    };
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) return fail(QStringLiteral("LibreOffice (soffice) is not installed"));
+std::unique_ptr<Soffice> Soffice::start(QString* why, Mode mode) {
     std::unique_ptr<Soffice> s(new Soffice);
-    if (!s->dir_.isValid()) return fail(QStringLiteral("no temporary folder"));
+    s->mode_ = mode;
+    if (!s->dir_.isValid()) {
+        if (why) *why = QStringLiteral("no temporary folder");
+        return nullptr;
+    }
     s->pipe_ = QStringLiteral("corvane-test-%1-%2")
                    .arg(QCoreApplication::applicationPid())
                    .arg(QFileInfo(s->dir_.path()).fileName());
+    if (!s->launch(why)) return nullptr;
+    return s;
+}
+
+bool Soffice::restart(QString* why) {
+    // Ended as a user would, so that it writes its profile out; killed if it does not end.
+    const pid_t group = pid_ > 0 ? getpgid(pid_) : -1;
+    try {
+        if (session_) session_->desktop()->terminate();
+    } catch (const css::uno::Exception&) {
+        // The bridge goes with it.
+    }
+    session_.reset();
+    if (group > 0 && group != getpgrp())
+        for (int i = 0; i < Attempts && ::kill(-group, 0) == 0; ++i) QThread::msleep(50);
+    stop();
+    return launch(why);
+}
+
+bool Soffice::launch(QString* why) {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) return fail(QStringLiteral("LibreOffice (soffice) is not installed"));
+    QStringList arguments = {
+        QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
+        QStringLiteral("-env:UserInstallation=") +
+            QUrl::fromLocalFile(dir_.filePath(QStringLiteral("profile"))).toString(),
+        QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_)};
+    if (mode_ == Mode::Headless)
+        arguments << QStringLiteral("--headless") << QStringLiteral("--invisible");
     QProcess process;
     process.setProgram(soffice);
-    process.setArguments(
-        {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-         QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
-         QStringLiteral("-env:UserInstallation=") +
-             QUrl::fromLocalFile(s->dir_.filePath(QStringLiteral("profile"))).toString(),
-         QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(s->pipe_)});
+    process.setArguments(arguments);
     // Its own process group, so that stopping it reaches soffice.bin under the launcher too;
     // and SIGPIPE as LibreOffice expects it, not ignored as in this process once it attached
     // (LibreOffice started with SIGPIPE ignored drops its UNO connections after a while).
@@ -90,20 +116,20 @@ std::unique_ptr<Soffice> Soffice::start(QString* why) {
         std::signal(SIGPIPE, SIG_DFL);
     });
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(s->dir_.filePath(QStringLiteral("soffice.log")));
+    process.setStandardErrorFile(dir_.filePath(QStringLiteral("soffice.log")), QIODevice::Append);
     qint64 pid = 0;
     if (!process.startDetached(&pid)) return fail(QStringLiteral("soffice did not start"));
-    s->pid_ = static_cast<pid_t>(pid);
+    pid_ = static_cast<pid_t>(pid);
     // Bounded poll of the external process until its pipe answers.
     for (int i = 0; i < Attempts; ++i) {
         try {
-            s->session_ = lo::Session::connect(s->pipe_);
-            return s;
+            session_ = lo::Session::connect(pipe_);
+            return true;
         } catch (const office::Error&) {
             QThread::msleep(PollMs);
         }
     }
-    s->stop();
+    stop();
     return fail(QStringLiteral("LibreOffice did not answer on its pipe"));
 }
 

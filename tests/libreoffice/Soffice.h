@@ -1,7 +1,7 @@
 #pragma once
 
-// A headless LibreOffice of the tests' own (private profile and pipe), and small workbooks
-// built in it through UNO.
+// A LibreOffice of the tests' own (private profile and pipe), headless or with its windows on
+// the display of DISPLAY, and small workbooks built in it through UNO.
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +19,13 @@ class Soffice {
     static Soffice* shared();
     static QString reason();
 
+    enum class Mode { Headless, Windows };
     // Starts one more, for tests that stop it. Null when it does not come up.
-    static std::unique_ptr<Soffice> start(QString* why = nullptr);
+    static std::unique_ptr<Soffice> start(QString* why = nullptr, Mode mode = Mode::Headless);
     ~Soffice();
+    // Stops it and starts it again on the same profile and pipe (what a newly installed
+    // extension needs before its toolbar shows). False, with the reason, when it does not answer.
+    bool restart(QString* why = nullptr);
 
     const QString& pipe() const { return pipe_; }
     QString folder() const { return dir_.path(); }
@@ -32,6 +36,8 @@ class Soffice {
 
   private:
     Soffice() = default;
+    bool launch(QString* why);
+    Mode mode_ = Mode::Headless;
     QTemporaryDir dir_;
     QString pipe_;
     int pid_ = 0;

@@ -13,10 +13,12 @@ namespace test {
 
 // A whole run on a built-in desktop with recording seams.
 struct TestRun {
-    explicit TestRun(std::unique_ptr<office::Host> h)
+    // Messages go to `shown` when given (real message boxes), else to the recording prompt.
+    explicit TestRun(std::unique_ptr<office::Host> h, platform::Prompt* shown = nullptr)
         : host(std::move(h)),
           instance(lockFolder.path()),
-          services{*host, prompt, shell, instance, platform::OutputFolders{outputRoot.path()}},
+          services{*host, shown ? *shown : prompt, shell, instance,
+                   platform::OutputFolders{outputRoot.path()}},
           run{services, state, features, nullptr, nullptr, {}} {}
 
     std::unique_ptr<office::Host> host;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include <com/sun/star/document/XUndoManager.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -25,6 +26,20 @@ namespace office::libreoffice {
 
 class CalcSheet;
 
+// While it lives, the document's undo manager records nothing: the program's own changes stay out
+// of the user's undo list, so the user's Ctrl+Z never undoes them (and never shows the state
+// sheet again). Locked and unlocked around each change, so the user's own edits meanwhile count.
+class UndoLock {
+  public:
+    explicit UndoLock(const Reference<css::frame::XModel>& model);
+    ~UndoLock();
+    UndoLock(const UndoLock&) = delete;
+    UndoLock& operator=(const UndoLock&) = delete;
+
+  private:
+    Reference<css::document::XUndoManager> undo_;
+};
+
 // One spreadsheet document and what its members share: the session, the view, the copy.
 struct CalcDoc {
     std::shared_ptr<Session> session;
@@ -35,6 +50,9 @@ struct CalcDoc {
 
     Reference<css::frame::XController> controller() const;  // throws when it has no window
     Reference<css::sheet::XSpreadsheetView> view() const;
+    // Makes the view show `sheet`, with the undo lock of a change lifted meanwhile: when the view
+    // changes sheets under the lock, Calc 7.4 records the next change (a hidden sheet) anyway.
+    void activate(const Reference<css::sheet::XSpreadsheet>& sheet) const;
     void select(const Any& object) const;
     // Copies `object` to LibreOffice's clipboard through its Copy command, keeping the view's
     // selection; throws when the clipboard did not take a new copy.
@@ -42,6 +60,16 @@ struct CalcDoc {
     // Throws before a change of cells, sheets or names when LibreOffice has the document open
     // read-only: it would insert a sheet but not rename it, and refuse to write its cells.
     void requireWritable() const;
+
+    // Runs a member that changes the document: errors as guarded(), none of its steps in the
+    // user's undo list.
+    template <typename F>
+    auto change(const char* member, F&& body) const -> decltype(body()) {
+        return guarded(*session, member, [&] {
+            UndoLock unrecorded(model);
+            return body();
+        });
+    }
 };
 
 class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> {

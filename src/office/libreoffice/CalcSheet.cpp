@@ -112,11 +112,14 @@ Value fromAny(const Any& a) {
     return {};
 }
 
+// What a cell is written with. An empty value goes as an empty text, which leaves a truly empty
+// cell: a void value kills Calc 7.4 (SIGSEGV in setDataArray) when it comes first in a column
+// that holds no cell yet.
 Any toAny(const Value& v) {
     if (auto s = std::get_if<QString>(&v)) return Any(ous(*s));
     if (auto d = std::get_if<double>(&v)) return Any(*d);
     if (auto b = std::get_if<bool>(&v)) return Any(*b ? 1.0 : 0.0);
-    return Any();
+    return Any(OUString());
 }
 
 class CalcChart;
@@ -162,7 +165,7 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
     }
 
     void setName(const QString& name) override {
-        guarded(sheet_->session(), "ChartObject.Name", [&] {
+        sheet_->doc()->change("ChartObject.Name", [&] {
             const QString failed = QStringLiteral("Unable to set the Name property");
             if (name.trimmed().isEmpty()) fail(errors::Application, failed);
             for (const auto& [shape, other] : sheet_->chartShapes())
@@ -174,7 +177,7 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
         });
     }
     void remove() override {
-        guarded(sheet_->session(), "ChartObject.Delete", [&] {
+        sheet_->doc()->change("ChartObject.Delete", [&] {
             Reference<css::drawing::XDrawPageSupplier> dps(sheet_->uno(), UNO_QUERY_THROW);
             Reference<css::drawing::XShapes>(dps->getDrawPage(), UNO_QUERY_THROW)->remove(shape_);
             pasted_ = QImage();
@@ -377,7 +380,7 @@ QString CalcSheet::name() const {
 }
 
 void CalcSheet::setName(const QString& name) {
-    guarded(session(), "Sheet.Name", [&] {
+    doc_->change("Sheet.Name", [&] {
         doc_->requireWritable();
         Reference<css::container::XNamed> named(sheet_, UNO_QUERY_THROW);
         const QString before = qs(named->getName());
@@ -404,7 +407,7 @@ int CalcSheet::visible() const {
 }
 
 void CalcSheet::setVisible(int visible) {
-    guarded(session(), "Sheet.Visible", [&] {
+    doc_->change("Sheet.Visible", [&] {
         doc_->requireWritable();
         const bool show = visible == xlSheetVisible;
         // Calc's view must not stay on a hidden sheet (it crashes on the next write there):
@@ -495,7 +498,7 @@ Grid CalcSheet::read(const CellRect& rect) const {
 }
 
 void CalcSheet::write(int row, int column, const Grid& values) {
-    guarded(session(), "Range.Value", [&] {
+    doc_->change("Range.Value", [&] {
         doc_->requireWritable();
         if (values.empty()) return;
         size_t width = 0;
@@ -518,20 +521,7 @@ void CalcSheet::write(int row, int column, const Grid& values) {
                 fail(errors::Application,
                      QStringLiteral("The values do not fit on the sheet at %1.")
                          .arg(formatAddress(rect)));
-            auto range = cellRange(rect);
-            // An empty block is a clear: Calc 7.4 crashes on a data array of empty values only.
-            const bool empty = std::all_of(block.begin(), block.end(), [](const Row& r) {
-                return std::all_of(r.begin(), r.end(), [](const Value& v) {
-                    return std::holds_alternative<std::monostate>(v);
-                });
-            });
-            if (empty) {
-                using namespace css::sheet::CellFlags;
-                Reference<css::sheet::XSheetOperation>(range, UNO_QUERY_THROW)
-                    ->clearContents(VALUE | DATETIME | STRING | FORMULA);
-                return;
-            }
-            Reference<css::sheet::XCellRangeData> data(range, UNO_QUERY_THROW);
+            Reference<css::sheet::XCellRangeData> data(cellRange(rect), UNO_QUERY_THROW);
             data->setDataArray(
                 Sequence<Sequence<Any>>(rows.data(), static_cast<sal_Int32>(rows.size())));
         };
@@ -547,7 +537,7 @@ void CalcSheet::write(int row, int column, const Grid& values) {
 }
 
 void CalcSheet::clearContents(const CellRect& rect) {
-    guarded(session(), "Range.ClearContents", [&] {
+    doc_->change("Range.ClearContents", [&] {
         doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
@@ -558,7 +548,7 @@ void CalcSheet::clearContents(const CellRect& rect) {
 }
 
 void CalcSheet::clear(const CellRect& rect) {
-    guarded(session(), "Range.Clear", [&] {
+    doc_->change("Range.Clear", [&] {
         doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
@@ -570,7 +560,7 @@ void CalcSheet::clear(const CellRect& rect) {
 }
 
 void CalcSheet::deleteRows(const std::vector<CellRect>& areas) {
-    guarded(session(), "Range.Delete", [&] {
+    doc_->change("Range.Delete", [&] {
         doc_->requireWritable();
         // Bottom area first, so the row numbers of the areas above stay valid.
         std::vector<CellRect> sorted = areas;
@@ -607,7 +597,7 @@ QString CalcSheet::numberFormat(int row, int column) const {
 }
 
 void CalcSheet::setNumberFormat(const CellRect& rect, const QString& format) {
-    guarded(session(), "Range.NumberFormat", [&] {
+    doc_->change("Range.NumberFormat", [&] {
         doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
@@ -706,7 +696,7 @@ QRectF CalcSheet::rangeGeometry(const CellRect& rect) const {
 
 std::shared_ptr<ChartObject> CalcSheet::addChartObject(double left, double top, double width,
                                                        double height) {
-    return guarded(session(), "ChartObjects.Add", [&]() -> std::shared_ptr<ChartObject> {
+    return doc_->change("ChartObjects.Add", [&]() -> std::shared_ptr<ChartObject> {
         if (!(left >= 0 && top >= 0 && width > 0 && height > 0))
             fail(errors::Application, QStringLiteral("Add method of ChartObjects class failed"));
         auto hmm = [](double points) {
@@ -748,7 +738,7 @@ std::shared_ptr<ChartObject> CalcSheet::addChartObject(double left, double top, 
 }
 
 void CalcSheet::setFontColorIndex(const CellRect& rect, int index) {
-    guarded(session(), "Font.ColorIndex", [&] {
+    doc_->change("Font.ColorIndex", [&] {
         doc_->requireWritable();
         if (index < 1 || index > 56)
             fail(errors::Application, QStringLiteral("Unable to set the ColorIndex property"));
@@ -769,11 +759,12 @@ Reference<css::sheet::XSpreadsheet> CalcSheet::leaveIfActive(const QString& fail
         }
     }
     if (!next.is()) fail(errors::Application, failed);
-    doc_->view()->setActiveSheet(next);
+    doc_->activate(next);
     return next;
 }
 
 void CalcSheet::remove() {
+    // Recorded, as an insertion is: see CalcBook::addWorksheet.
     guarded(session(), "Sheet.Delete", [&] {
         doc_->requireWritable();
         const QString failed = QStringLiteral("Delete method of Worksheet class failed");
@@ -795,12 +786,12 @@ void CalcSheet::remove() {
         need(doc_->doc->getSheets())->removeByName(name);
         ++doc_->changes;
         // Calc's view jumps to another sheet of its choice when one is removed.
-        if (next.is()) doc_->view()->setActiveSheet(next);
+        if (next.is()) doc_->activate(next);
     });
 }
 
 void CalcSheet::setRowsHidden(int first, int last, bool hidden) {
-    guarded(session(), "EntireRow.Hidden", [&] {
+    doc_->change("EntireRow.Hidden", [&] {
         doc_->requireWritable();
         if (first < 1 || last < first)
             fail(errors::Application,
@@ -813,7 +804,7 @@ void CalcSheet::setRowsHidden(int first, int last, bool hidden) {
 }
 
 void CalcSheet::setColumnsHidden(int first, int last, bool hidden) {
-    guarded(session(), "EntireColumn.Hidden", [&] {
+    doc_->change("EntireColumn.Hidden", [&] {
         doc_->requireWritable();
         if (first < 1 || last < first)
             fail(errors::Application,

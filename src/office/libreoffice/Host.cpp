@@ -30,14 +30,6 @@ std::shared_ptr<Session> UnoHost::session() {
     return session_;
 }
 
-QString UnoHost::wentAway() const {
-    if (!session_ || session_->alive()) return {};
-    return QStringLiteral(
-               "LibreOffice went away (it was closed or stopped); the connection to it "
-               "on the pipe \"%1\" is lost.")
-        .arg(pipe_);
-}
-
 std::shared_ptr<Excel> UnoHost::attachExcel() {
     if (!calc_) calc_ = std::make_shared<CalcApp>(session());
     return calc_;
@@ -68,6 +60,11 @@ std::shared_ptr<Word> UnoHost::attachWord() {
 void UnoHost::finish() {
     if (calc_) calc_->release();
     if (impress_) impress_->release();
+}
+
+// Only a run that reached LibreOffice can have lost it.
+std::optional<Error> UnoHost::wentAway() {
+    return session_ ? session_->wentAway() : std::nullopt;
 }
 
 std::unique_ptr<Host> makeHost(const QString& pipe) {

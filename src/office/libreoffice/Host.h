@@ -44,7 +44,7 @@ class UnoHost : public Host {
     platform::Pacer& pacer() override { return pacer_; }
     void finish() override;
     QString unreachable() const override { return unreachable_; }
-    QString wentAway() const override;
+    std::optional<Error> wentAway() override;
 
   private:
     std::shared_ptr<Session> session();

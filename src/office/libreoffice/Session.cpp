@@ -192,14 +192,29 @@ void Session::settle() const {
     toolkit_->processEventsToIdle();
 }
 
+namespace {
+Error disconnection(const QString& where, const QString& said) {
+    return Error(errors::Disconnected,
+                 QStringLiteral("LibreOffice went away (it was closed or stopped) while Corvane "
+                                "was working on %1; the connection to it is lost (%2).")
+                     .arg(where, said));
+}
+}  // namespace
+
+std::optional<Error> Session::wentAway() const {
+    if (alive()) return std::nullopt;
+    if (!lost_)
+        lost_ = disconnection(QStringLiteral("the end of the run"),
+                              QStringLiteral("it no longer answers"));
+    return lost_;
+}
+
 void Session::rethrowAsError(const char* member) const {
     const QString where = QLatin1String(member);
     auto disconnected = [&](const QString& said) -> Error {
-        return Error(errors::Disconnected,
-                     QStringLiteral("LibreOffice went away (it was closed or stopped) while "
-                                    "Corvane was working on %1; the connection to it is lost "
-                                    "(%2).")
-                         .arg(where, said));
+        dead_ = true;
+        if (!lost_) lost_ = disconnection(where, said);
+        return disconnection(where, said);
     };
     try {
         throw;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <com/sun/star/awt/XToolkitExperimental.hpp>
@@ -52,6 +53,9 @@ class Session {
     const Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
     // Whether LibreOffice still answers; once it has not, never again.
     bool alive() const;
+    // When LibreOffice no longer answers: the error that says it went away, naming what Corvane
+    // was doing when that was first seen.
+    std::optional<Error> wentAway() const;
 
     // Creates a service of LibreOffice's.
     Reference<css::uno::XInterface> create(const char* service) const;
@@ -73,6 +77,7 @@ class Session {
     mutable Reference<css::datatransfer::clipboard::XClipboard> clipboard_;
     mutable Reference<css::awt::XToolkitExperimental> toolkit_;
     mutable bool dead_ = false;
+    mutable std::optional<Error> lost_;  // the first call that found LibreOffice gone
 };
 
 // Runs one adapter member: every UNO exception leaves it as an office::Error, so none ever
