@@ -22,10 +22,10 @@
 #include "office/libreoffice/LibreOffice.h"
 #include "pdf/PdfExport.h"
 #include "startup/Dispatch.h"
-#include "support/Program.h"
-#include "web/PHTML.h"
 #include "startup/Program.h"
+#include "support/Program.h"
 #include "support/TestRun.h"
+#include "web/PHTML.h"
 
 namespace {
 
