@@ -223,7 +223,8 @@ TEST(UnattendedExport, ItemsWhoseFileCannotBeWrittenAreNamed) {
     };
     const Case cases[] = {
         {"images", "Totals-Data.png", 2, {"Totals (Data)"}},
-        {"web", "file:HTML101", 1, {"Chart 2 (Data)", "Totals (Data)", "{Chart Sheet} (Pie)"}},
+        // A page never goes out with a picture missing for want of a place to write it.
+        {"web", "file:HTML101", 0, {"Chart 2 (Data)", "Totals (Data)", "{Chart Sheet} (Pie)"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.destination);
