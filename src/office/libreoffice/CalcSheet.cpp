@@ -177,7 +177,7 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
         });
     }
     void remove() override {
-        sheet_->doc()->change("ChartObject.Delete", [&] {
+        guarded(sheet_->session(), "ChartObject.Delete", [&] {
             Reference<css::drawing::XDrawPageSupplier> dps(sheet_->uno(), UNO_QUERY_THROW);
             Reference<css::drawing::XShapes>(dps->getDrawPage(), UNO_QUERY_THROW)->remove(shape_);
             pasted_ = QImage();
@@ -696,7 +696,7 @@ QRectF CalcSheet::rangeGeometry(const CellRect& rect) const {
 
 std::shared_ptr<ChartObject> CalcSheet::addChartObject(double left, double top, double width,
                                                        double height) {
-    return doc_->change("ChartObjects.Add", [&]() -> std::shared_ptr<ChartObject> {
+    return guarded(session(), "ChartObjects.Add", [&]() -> std::shared_ptr<ChartObject> {
         if (!(left >= 0 && top >= 0 && width > 0 && height > 0))
             fail(errors::Application, QStringLiteral("Add method of ChartObjects class failed"));
         auto hmm = [](double points) {
