@@ -128,9 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
             SHEET(
                 R"("charts": [{"name": "C", "topLeft": "A1", "bottomRight": "B2", "source": "A1:"}])"),
             "sheets[0].charts[0].source: bad address"},
-        BadDesktop{SHEET(R"("charts": [{"name": "C", "topLeft": "A1", "bottomRight": "B2"},
-                                       {"name": "c", "topLeft": "A1", "bottomRight": "B2"}])"),
-                   "sheets[0].charts[1].name: duplicate chart name"},
         BadDesktop{SHEET(R"("type": "chart")"), "sheets[0].chart: missing"},
         BadDesktop{SHEET(R"("type": "chart", "chart": {}, "cells": {})"),
                    "sheets[0].cells: unknown key"},
@@ -346,6 +343,28 @@ TEST(Desktop, ChangesReachTheDumpAndLoadBack) {
     ASSERT_TRUE(again->memoryClipboard().content());
     EXPECT_EQ(again->memoryClipboard().content()->kind, "rangePicture");
     EXPECT_EQ(again->memoryClipboard().content()->source.item, "$B$3");
+}
+
+// Charts of one name are listed apart but dumped as given; a read-only workbook stays read-only.
+TEST(Desktop, SharedChartNamesAndReadOnlyWorkbooksDumpAsGiven) {
+    auto o = workbook(R"({"name": "S", "charts": [
+                           {"name": "C", "topLeft": "A1", "bottomRight": "B2"},
+                           {"name": "c", "topLeft": "A4", "bottomRight": "B6"}]})",
+                      {}, R"(, "readOnly": true, "selection": {"kind": "chartArea", "chart": "c (2)"})");
+    auto s = sheet(*o, "S");
+ASSERT_EQ(s->chartObjects().size(), 2u);
+EXPECT_EQ(s->chartObjects()[1]->name(), "c (2)");
+EXPECT_TRUE(active(*o)->readOnly());
+const QByteArray json = o->toJson();
+const QJsonObject wb = QJsonDocument::fromJson(json)["excel"]["workbooks"][0].toObject();
+EXPECT_TRUE(wb["readOnly"].toBool());
+EXPECT_EQ(wb["sheets"][0]["charts"][1]["name"].toString(), "c");
+EXPECT_EQ(wb["selection"]["chart"].toString(), "c (2)");
+EXPECT_EQ(Office::fromJson(json, "dump")->toJson(), json);
+EXPECT_FALSE(
+    QJsonDocument::fromJson(workbook(R"({"name": "S"})")->toJson())["excel"]["workbooks"][0]
+        .toObject()
+        .contains("readOnly"));
 }
 
 TEST(Desktop, FinishWritesTheDumpWhenAskedTo) {

@@ -89,7 +89,7 @@ QJsonObject sheet(const SheetImpl& s, bool active) {
     QJsonArray charts;
     for (const auto& co : s.chartList()) {
         QJsonObject c = chartData(co->chartImpl()->data);
-        c["name"] = co->name();
+        c["name"] = co->ownName();
         c["topLeft"] = plainAddress(
             CellRect{co->anchor.top, co->anchor.left, co->anchor.top, co->anchor.left});
         c["bottomRight"] = plainAddress(
@@ -117,6 +117,7 @@ QJsonObject workbook(const WorkbookImpl& wb) {
                   {"activeSheet", active ? QJsonValue(active->name()) : QJsonValue::Null},
                   {"sheets", sheets},
                   {"names", names}};
+    if (wb.readOnly()) o["readOnly"] = true;
     if (active) o["selection"] = selection(active->selection, *active);
     QJsonArray published;
     for (const auto& p : wb.publishList())

@@ -272,13 +272,11 @@ void loadWorksheetParts(const Node& n, SheetImpl& sheet) {
     }
 
     const QJsonArray charts = n.array(QStringLiteral("charts"));
-    std::set<QString> seen;  // a sheet may hold tens of thousands of charts
+    // Charts may share a name, as in the other office's older files; the sheet lists them apart.
     for (qsizetype i = 0; i < charts.size(); ++i) {
         const Node c = n.element(charts, QStringLiteral("charts"), i);
         c.allow({"name", "topLeft", "bottomRight", "hidden", "kind", "title", "source"});
         const QString name = c.required(QStringLiteral("name"));
-        if (!seen.insert(name.toCaseFolded()).second)
-            c.fail(QStringLiteral("name"), QStringLiteral("duplicate chart name \"%1\"").arg(name));
         const CellRect tl =
             singleCell(c, QStringLiteral("topLeft"), c.required(QStringLiteral("topLeft")));
         const CellRect br =
@@ -352,8 +350,8 @@ void loadPublishObjects(const Node& n, WorkbookImpl& wb) {
 
 std::shared_ptr<WorkbookImpl> loadWorkbook(const Node& n, ExcelApp& excel,
                                            const QString& path = {}) {
-    n.allow({"name", "fullName", "protectStructure", "activeSheet", "selection", "sheets", "names",
-             "publishObjects"});
+    n.allow({"name", "fullName", "protectStructure", "readOnly", "activeSheet", "selection",
+             "sheets", "names", "publishObjects"});
     const QString name = path.isEmpty()
                              ? n.required(QStringLiteral("name"))
                              : n.string(QStringLiteral("name"), QFileInfo(path).fileName());
@@ -434,6 +432,8 @@ std::shared_ptr<WorkbookImpl> loadWorkbook(const Node& n, ExcelApp& excel,
     for (qsizetype i = 0; i < names.size(); ++i)
         loadName(n.element(names, QStringLiteral("names"), i), *wb);
     loadPublishObjects(n, *wb);
+    // Last: the workbook is built through the members a read-only workbook refuses.
+    wb->setReadOnly(n.boolean(QStringLiteral("readOnly"), false));
     return wb;
 }
 

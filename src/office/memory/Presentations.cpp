@@ -482,6 +482,9 @@ std::shared_ptr<office::Presentation> PowerPointApp::addPresentation() {
     while (find(QStringLiteral("Presentation%1").arg(n))) ++n;
     auto p = std::make_shared<PresentationImpl>();
     p->name_ = p->fullName_ = QStringLiteral("Presentation%1").arg(n);
+    // A new presentation is widescreen (16:9), as in current offices, Impress included.
+    p->slideWidth_ = NewSlideWidth;
+    p->slideHeight_ = NewSlideHeight;
     p->window = WindowData{};
     p->window->title = p->name_ + QStringLiteral(" - PowerPoint");
     add(p);

@@ -15,6 +15,10 @@
 
 namespace office::memory {
 
+// The slide size of a presentation made by Presentations.Add, in points (16:9).
+inline constexpr double NewSlideWidth = 960;
+inline constexpr double NewSlideHeight = 540;
+
 struct Font {
     std::optional<QString> name;
     std::optional<double> size;
@@ -97,7 +101,7 @@ class PresentationImpl : public office::Presentation,
 
     QString name_;
     QString fullName_;
-    double slideWidth_ = 720;
+    double slideWidth_ = 720;  // a desktop's default: 4:3
     double slideHeight_ = 540;
     std::optional<WindowData> window;
     std::vector<std::shared_ptr<Slide>> slides;

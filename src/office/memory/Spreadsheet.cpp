@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSet>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -255,10 +256,15 @@ Range ChartObjectImpl::bottomRightCell() const {
     return Range(liveSheet(), {CellRect{anchor.bottom, anchor.right, anchor.bottom, anchor.right}});
 }
 
+QString ChartObjectImpl::name() const {
+    auto s = sheet_.lock();
+    return s ? s->listedName(*this) : name_;
+}
+
 void ChartObjectImpl::activate() {
     auto s = liveSheet();
     if (!s->isActive()) refuse(QStringLiteral("Activate method of ChartObject class failed"));
-    s->selection = SheetSelection{Selection::Kind::ChartArea, {}, name_, {}, {}};
+    s->selection = SheetSelection{Selection::Kind::ChartArea, {}, name(), {}, {}};
 }
 
 void ChartObjectImpl::setName(const QString& name) {
@@ -266,8 +272,10 @@ void ChartObjectImpl::setName(const QString& name) {
     if (name.trimmed().isEmpty()) refuse(QStringLiteral("Unable to set the Name property"));
     if (auto* other = s->findChartObject(name); other && other != this)
         refuse(QStringLiteral("Unable to set the Name property"));
-    if (s->selection.chart == name_) s->selection.chart = name;
+    const bool selected = s->selection.chart == this->name();
     name_ = name;
+    s->chartsRenamed();
+    if (selected) s->selection.chart = this->name();
 }
 
 void ChartObjectImpl::remove() {
@@ -278,7 +286,7 @@ void ChartObjectImpl::remove() {
 void ChartObjectImpl::select() {
     auto s = liveSheet();
     if (!s->isActive()) refuse(QStringLiteral("Select method of ChartObject class failed"));
-    s->selection = SheetSelection{Selection::Kind::Shape, {}, {}, {}, name_};
+    s->selection = SheetSelection{Selection::Kind::Shape, {}, {}, {}, name()};
 }
 
 // --- sheets ---
@@ -302,6 +310,7 @@ bool SheetImpl::isActive() const {
 }
 
 void SheetImpl::setName(const QString& name) {
+    book()->requireWritable();
     if (name == name_) return;
     auto b = book();
     if (!validSheetName(name))
@@ -324,6 +333,7 @@ int SheetImpl::index() const {
 }
 
 void SheetImpl::setVisible(int visible) {
+    book()->requireWritable();
     const QString failed =
         QStringLiteral("Unable to set the Visible property of the Worksheet class");
     if (visible != xlSheetVisible && visible != xlSheetHidden && visible != xlSheetVeryHidden)
@@ -368,6 +378,7 @@ Value SheetImpl::cell(int row, int column) const {
 }
 
 void SheetImpl::setCell(int row, int column, const Value& value) {
+    book()->requireWritable();
     requireWorksheet("Cells");
     checkCell(row, column);
     cells_.set(row, column, value);
@@ -380,6 +391,7 @@ Grid SheetImpl::read(const CellRect& rect) const {
 }
 
 void SheetImpl::write(int row, int column, const Grid& values) {
+    book()->requireWritable();
     requireWorksheet("Value");
     checkCell(row, column);
     size_t width = 0;
@@ -392,12 +404,14 @@ void SheetImpl::write(int row, int column, const Grid& values) {
 }
 
 void SheetImpl::clearContents(const CellRect& rect) {
+    book()->requireWritable();
     requireWorksheet("ClearContents");
     checkRect(rect);
     cells_.clear(rect);
 }
 
 void SheetImpl::clear(const CellRect& rect) {
+    book()->requireWritable();
     requireWorksheet("Clear");
     checkRect(rect);
     cells_.clear(rect);
@@ -405,6 +419,7 @@ void SheetImpl::clear(const CellRect& rect) {
 }
 
 void SheetImpl::deleteRows(const std::vector<CellRect>& areas) {
+    book()->requireWritable();
     requireWorksheet("Delete");
     for (const auto& a : areas) checkRect(a);
     const RowDeletion deletion(areas);
@@ -442,6 +457,7 @@ QString SheetImpl::numberFormat(int row, int column) const {
 }
 
 void SheetImpl::setNumberFormat(const CellRect& rect, const QString& format) {
+    book()->requireWritable();
     requireWorksheet("NumberFormat");
     checkRect(rect);
     // Areas the new one covers are gone for good; dropping them keeps the list short.
@@ -489,6 +505,7 @@ void setHidden(std::set<int>& hidden, int first, int last, bool on) {
 }  // namespace
 
 void SheetImpl::setRowsHidden(int first, int last, bool hidden) {
+    book()->requireWritable();
     requireWorksheet("EntireRow.Hidden");
     if (first < 1 || last < first || last > MaxRows)
         refuse(QStringLiteral("Application-defined or object-defined error"));
@@ -496,6 +513,7 @@ void SheetImpl::setRowsHidden(int first, int last, bool hidden) {
 }
 
 void SheetImpl::setColumnsHidden(int first, int last, bool hidden) {
+    book()->requireWritable();
     requireWorksheet("EntireColumn.Hidden");
     if (first < 1 || last < first || last > MaxColumns)
         refuse(QStringLiteral("Application-defined or object-defined error"));
@@ -579,9 +597,11 @@ void SheetImpl::removeChartObject(const ChartObjectImpl& object) {
     if (at == charts_.end()) gone();
     if (selection.chart == object.name() && type_ == xlWorksheet) selection = SheetSelection{};
     charts_.erase(at);
+    chartsRenamed();
 }
 
 void SheetImpl::setFontColorIndex(const CellRect& rect, int index) {
+    book()->requireWritable();
     requireWorksheet("Font");
     checkRect(rect);
     if (index < 1 || index > 56) refuse(QStringLiteral("Unable to set the ColorIndex property"));
@@ -589,19 +609,39 @@ void SheetImpl::setFontColorIndex(const CellRect& rect, int index) {
 }
 
 void SheetImpl::remove() {
+    book()->requireWritable();
     book()->removeSheet(*this);
 }
 
 ChartObjectImpl* SheetImpl::findChartObject(const QString& name) const {
     for (const auto& co : charts_)
-        if (sameName(co->name(), name)) return co.get();
+        if (sameName(listedName(*co), name)) return co.get();
     return nullptr;
+}
+
+QString SheetImpl::listedName(const ChartObjectImpl& object) const {
+    if (listedNames_.isEmpty() && !charts_.empty()) {
+        QSet<QString> held, used;
+        for (const auto& co : charts_) held.insert(co->ownName().toCaseFolded());
+        for (const auto& co : charts_) {
+            const QString& own = co->ownName();
+            QString name = own;
+            for (int k = 2; used.contains(name.toCaseFolded()) ||
+                            (name != own && held.contains(name.toCaseFolded()));
+                 ++k)
+                name = QStringLiteral("%1 (%2)").arg(own).arg(k);
+            used.insert(name.toCaseFolded());
+            listedNames_.insert(co.get(), name);
+        }
+    }
+    return listedNames_.value(&object, object.ownName());
 }
 
 std::shared_ptr<ChartObjectImpl> SheetImpl::addChartObject(QString name, CellRect anchor,
                                                            bool hidden, ChartData data) {
     auto co = ChartObjectImpl::create(self(), std::move(name), anchor, hidden, std::move(data));
     charts_.push_back(co);
+    chartsRenamed();
     return co;
 }
 
@@ -690,6 +730,7 @@ std::shared_ptr<SheetImpl> WorkbookImpl::appendSheet(QString name, int type) {
 }
 
 std::shared_ptr<office::Sheet> WorkbookImpl::addWorksheet() {
+    requireWritable();
     if (protectStructure_) refuse(QStringLiteral("Workbook is protected and cannot be changed."));
     int n = 1;
     while (findSheet(QStringLiteral("Sheet%1").arg(n))) ++n;
@@ -700,6 +741,13 @@ std::shared_ptr<office::Sheet> WorkbookImpl::addWorksheet() {
     sheets_.insert(at == sheets_.end() ? sheets_.begin() : at, s);
     active_ = s;
     return s;
+}
+
+void WorkbookImpl::requireWritable() const {
+    if (readOnly_)
+        refuse(QStringLiteral("The workbook %1 is open read-only, and Corvane has to change it. "
+                              "Open it for editing (or work on a copy) and try again.")
+                   .arg(name_));
 }
 
 // Names are found by their scope and their name in any case, without a walk over all of them:
@@ -729,6 +777,7 @@ std::shared_ptr<NameImpl> WorkbookImpl::putName(const QString& name,
 }
 
 void WorkbookImpl::addName(const QString& name, const QString& refersToR1C1) {
+    requireWritable();
     const QString invalidName = QStringLiteral("The syntax of this name isn't correct.");
     QString local = name;
     std::shared_ptr<SheetImpl> scope;

@@ -65,7 +65,8 @@ class ChartObjectImpl : public office::ChartObject,
                                                    QString name, CellRect anchor, bool hidden,
                                                    ChartData data);
 
-    QString name() const override { return name_; }
+    // Unique on its sheet: charts that share a name are told apart as "Name (2)", ...
+    QString name() const override;
     bool visible() const override { return !hidden; }
     Range topLeftCell() const override;
     Range bottomRightCell() const override;
@@ -76,6 +77,8 @@ class ChartObjectImpl : public office::ChartObject,
     void remove() override;
 
     std::shared_ptr<ChartImpl> chartImpl() const { return chart_; }
+    // The name as the workbook holds it, shared or not.
+    const QString& ownName() const { return name_; }
 
     CellRect anchor;  // top-left cell to bottom-right cell
     bool hidden = false;
@@ -147,7 +150,12 @@ class SheetImpl : public office::Sheet {
         return std::static_pointer_cast<SheetImpl>(shared_from_this());
     }
     bool isActive() const;
+    // By the name the chart is listed under (ChartObjectImpl::name()).
     ChartObjectImpl* findChartObject(const QString& name) const;
+    // The names charts are listed under: in collection order the first of a shared name keeps
+    // it, a later one becomes "Name (2)", "Name (3)", ..., skipping names other charts hold.
+    QString listedName(const ChartObjectImpl& object) const;
+    void chartsRenamed() { listedNames_.clear(); }
     std::shared_ptr<ChartObjectImpl> addChartObject(QString name, CellRect anchor, bool hidden,
                                                     ChartData data);
     void removeChartObject(const ChartObjectImpl& object);
@@ -180,6 +188,7 @@ class SheetImpl : public office::Sheet {
     Cells cells_;
     std::vector<FormatArea> formats_;  // later areas win
     std::vector<std::shared_ptr<ChartObjectImpl>> charts_;
+    mutable QHash<const ChartObjectImpl*, QString> listedNames_;  // empty: to be worked out
     std::shared_ptr<ChartImpl> chart_;
 };
 
@@ -236,6 +245,10 @@ class WorkbookImpl : public office::Workbook, public std::enable_shared_from_thi
     void addName(const QString& name, const QString& refersToR1C1) override;
     bool protectStructure() const override { return protectStructure_; }
     std::shared_ptr<office::Sheet> activeSheet() const override { return active_.lock(); }
+    // Open read-only: every change of cells, sheets or names is refused before it starts.
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    void requireWritable() const;
     std::shared_ptr<office::Sheet> addWorksheet() override;
     std::vector<std::shared_ptr<office::PublishObject>> publishObjects() const override;
     std::shared_ptr<office::PublishObject> addPublishObject(int sourceType, const QString& fileName,
@@ -271,6 +284,7 @@ class WorkbookImpl : public office::Workbook, public std::enable_shared_from_thi
     QString name_;
     QString fullName_;
     bool protectStructure_ = false;
+    bool readOnly_ = false;
     std::vector<std::shared_ptr<SheetImpl>> sheets_;
     std::vector<std::shared_ptr<NameImpl>> names_;
     QHash<QString, qsizetype> nameIndex_;  // nameKey() -> position in names_

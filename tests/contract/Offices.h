@@ -1,0 +1,127 @@
+#pragma once
+
+// The offices the host contract runs against, each opening the same small workbooks, and what
+// each does where the two must differ.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "office/Host.h"
+
+namespace contract {
+
+// The workbooks of the contract. Each comes open and active, in a host of its own.
+enum class Book {
+    // Data (1): A1:C5 a table (Region, Revenue, Costs; North 12.5 7, ...), E20:F22 the numbers
+    //           1 to 6; charts "Revenue" and "Costs", the second below the first
+    // Trend (2): a table and the chart "Line"
+    // Hidden (3): hidden; A1:B3 and the chart "Secret"
+    // My data (4): the texts "00123" and "TRUE" in A1:A2
+    // Names: Totals (Data!A1:B5), Pair (Data!A1:A2 and C1:C2), Rate (the constant 0.2),
+    // HiddenRef (Hidden!A1:A3), sheet-level Data!Block (E20:F22) and 'My data'!Local (A1:A2).
+    Fixture,
+    // The fixture, opened read-only.
+    ReadOnly,
+    // Sheet1: A1:B4 a table and three charts, top to bottom, named "Chart 1", "Chart 1" and
+    // "Chart 1 (2)", as workbooks of the other office's older files hold them.
+    SharedChartNames,
+    // A workbook saved in the other office's format with print titles on Data (column A and
+    // row 1): a sheet-level name "Print_Titles" of two areas, as imports give it.
+    PrintTitles,
+    // The fixture with a presentation "Deck" of one slide open beside it.
+    WithPresentation,
+    // The fixture with an empty text document open beside it.
+    WithDocument,
+    // Data: A1:C5; a sheet-level name "_FilterDatabase" (an AutoFilter's range, which the other
+    // office keeps hidden) and a workbook name "Secret" (A1) that the user hid.
+    HiddenNames,
+    // Data of the fixture, and a chart sheet "Summary" plotting it (only where the office has
+    // chart sheets).
+    ChartSheet,
+};
+
+// Where the offices differ, each office's own answer. Every member is checked by a test.
+struct Traits {
+    // A sheet hidden as xlSheetHidden reads back as this (LibreOffice has one kind of hidden).
+    int hiddenReadsAs = office::xlSheetHidden;
+    // A boolean written to a cell reads back as a boolean, or as the number 1.
+    bool booleanCells = true;
+    // Columns of a sheet: a whole-row area ends there.
+    int columns = office::MaxColumns;
+    // A copy offers a vector picture (Clipboard::Format::Metafile).
+    bool vectorPictures = true;
+    // The workbook can hold chart sheets (LibreOffice cannot: Calc has none).
+    bool chartSheets = true;
+    // Names can be hidden (Calc has none: only the names the other office keeps hidden read as
+    // hidden).
+    bool hiddenNames = true;
+    // What ChartObject.Select leaves selected.
+    office::Selection::Kind selectedChart = office::Selection::Kind::Shape;
+    // Slides of a presentation just made by Presentations.Add.
+    int newPresentationSlides = 0;
+    // Slides.Add can insert in front of the first slide.
+    bool slideInFront = true;
+    // Shapes.PasteSpecial can paste a chart as a link to its workbook.
+    bool linkedPaste = true;
+};
+
+class Office {
+  public:
+    virtual ~Office() = default;
+    virtual Traits traits() const = 0;
+    // A host with that workbook open and active.
+    virtual std::unique_ptr<office::Host> open(Book book) = 0;
+};
+
+// An office for the contract; null with the reason when it cannot be had here.
+using OfficeMaker = std::function<std::unique_ptr<Office>(QString* whyNot)>;
+std::unique_ptr<Office> makeMemoryOffice(QString* whyNot);
+std::unique_ptr<Office> makeLibreOffice(QString* whyNot);
+
+struct OfficeParam {
+    const char* name;
+    OfficeMaker make;
+};
+
+// Each contract test runs once per office: instantiated as Memory/... and LibreOffice/...
+class Contract : public ::testing::TestWithParam<OfficeParam> {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens the book in a host of the test's own; the last one opened is `host`.
+    office::Host& open(Book book);
+    office::Excel& excel() { return *host->attachExcel(); }
+    office::Workbook& workbook();
+    office::Sheet& sheet(const QString& name);
+    bool isMemory() const { return std::string(GetParam().name) == "Memory"; }
+
+    std::unique_ptr<Office> office_;
+    Traits traits;
+    std::unique_ptr<office::Host> host;
+};
+
+// The number of the office::Error the call threw; 0 when it threw none.
+template <typename F>
+int errorOf(F&& call) {
+    try {
+        call();
+    } catch (const office::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace contract
+
+#define CONTRACT_OFFICES(Suite)                                                             \
+    INSTANTIATE_TEST_SUITE_P(                                                               \
+        Memory, Suite,                                                                      \
+        ::testing::Values(contract::OfficeParam{"Memory", contract::makeMemoryOffice}),     \
+        [](const auto&) { return std::string("Memory"); });                                 \
+    INSTANTIATE_TEST_SUITE_P(                                                               \
+        LibreOffice, Suite,                                                                 \
+        ::testing::Values(contract::OfficeParam{"LibreOffice", contract::makeLibreOffice}), \
+        [](const auto&) { return std::string("LibreOffice"); })
