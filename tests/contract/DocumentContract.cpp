@@ -15,7 +15,9 @@ class Document : public Contract {
         doc = word->activeDocument();
         ASSERT_TRUE(doc);
     }
-    office::Chart& chart() { return *workbook().sheet("Data")->chartObjects().at(0)->chart(); }
+    std::shared_ptr<office::Chart> chart() {
+        return workbook().sheet("Data")->chartObjects().at(0)->chart();
+    }
 
     std::shared_ptr<office::Word> word;
     std::shared_ptr<office::Document> doc;
@@ -35,7 +37,7 @@ TEST_P(Document, TheActiveDocumentAndItsPage) {
 }
 
 TEST_P(Document, APicturePastesInlineAtTheInsertionPoint) {
-    chart().copyPicture();
+    chart()->copyPicture();
     word->paste();
     ASSERT_EQ(doc->inlineShapeCount(), 1);
     auto shape = doc->inlineShape(1);
@@ -48,11 +50,11 @@ TEST_P(Document, APicturePastesInlineAtTheInsertionPoint) {
     EXPECT_NEAR(shape->height(), 200 * ratio, 0.5);
     EXPECT_NE(errorOf([&] { doc->inlineShape(2); }), 0);
 
-    // A range pastes as a table: no shape.
+    // A range pastes as a table (no shape) in Word, as an embedded spreadsheet in Writer.
     word->typeParagraph();
     workbook().sheet("Data")->range("A1:C5").copy();
     word->paste();
-    EXPECT_EQ(doc->inlineShapeCount(), 1);
+    EXPECT_EQ(doc->inlineShapeCount(), traits.rangePastesAsTable ? 1 : 2);
 }
 
 TEST_P(Document, AnEmptyClipboardPastesNothing) {

@@ -91,7 +91,6 @@ class LibreOffice : public Office {
         Traits t;
         t.hiddenReadsAs = office::xlSheetVeryHidden;
         t.booleanCells = false;
-        t.columns = 1024;
         t.vectorPictures = false;
         t.chartSheets = false;
         t.hiddenNames = false;
@@ -99,6 +98,9 @@ class LibreOffice : public Office {
         t.newPresentationSlides = 1;
         t.slideInFront = false;
         t.linkedPaste = false;
+        t.pastedShapeNames = false;
+        t.rangePastesAsTable = false;
+        t.shortSheetNames = false;
         return t;
     }
 
@@ -140,13 +142,13 @@ class LibreOffice : public Office {
                 host->attachExcel()->openWorkbook(copy(fixture(), "ods"));
                 break;
             case Book::HiddenNames: {
-                // As an import of the other office's file leaves them; Calc cannot hide a name.
+                // As an import of the other office's .xls leaves them; Calc cannot hide a name.
                 auto doc = load(session, QStringLiteral("private:factory/scalc"));
                 Reference<css::sheet::XSpreadsheetDocument> book(doc, UNO_QUERY_THROW);
                 Reference<css::container::XIndexAccess> sheets(book->getSheets(), UNO_QUERY_THROW);
                 Reference<css::container::XNamed>(sheets->getByIndex(0), UNO_QUERY_THROW)
                     ->setName(lo::ous("Data"));
-                addName(sheets->getByIndex(0), "_xlnm._FilterDatabase", "$Data.$A$1:$C$5");
+                addName(sheets->getByIndex(0), "Excel_BuiltIn__FilterDatabase", "$Data.$A$1:$C$5");
                 addName(doc, "Secret", "$Data.$A$1");
                 break;
             }

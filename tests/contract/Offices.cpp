@@ -16,6 +16,7 @@ void Contract::SetUp() {
 }
 
 void Contract::TearDown() {
+    held_.clear();
     if (host) host->finish();
 }
 
@@ -28,12 +29,14 @@ office::Host& Contract::open(Book book) {
 office::Workbook& Contract::workbook() {
     auto wb = excel().activeWorkbook();
     if (!wb) throw std::runtime_error("no active workbook");
+    held_.push_back(wb);
     return *wb;
 }
 
 office::Sheet& Contract::sheet(const QString& name) {
     auto s = workbook().sheet(name);
     if (!s) throw std::runtime_error("no sheet " + name.toStdString());
+    held_.push_back(s);
     return *s;
 }
 

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <functional>
+#include <ostream>
 #include <memory>
+#include <vector>
 
 #include "office/Host.h"
 
@@ -49,8 +51,6 @@ struct Traits {
     int hiddenReadsAs = office::xlSheetHidden;
     // A boolean written to a cell reads back as a boolean, or as the number 1.
     bool booleanCells = true;
-    // Columns of a sheet: a whole-row area ends there.
-    int columns = office::MaxColumns;
     // A copy offers a vector picture (Clipboard::Format::Metafile).
     bool vectorPictures = true;
     // The workbook can hold chart sheets (LibreOffice cannot: Calc has none).
@@ -66,6 +66,13 @@ struct Traits {
     bool slideInFront = true;
     // Shapes.PasteSpecial can paste a chart as a link to its workbook.
     bool linkedPaste = true;
+    // Pasted slide shapes get a name ("Picture 3"); Impress leaves them unnamed.
+    bool pastedShapeNames = true;
+    // Word's default paste of a copied range gives a table; Writer's an embedded spreadsheet,
+    // which counts as an inline shape.
+    bool rangePastesAsTable = true;
+    // Sheet names are at most 31 characters long (Calc has no such limit).
+    bool shortSheetNames = true;
 };
 
 class Office {
@@ -86,6 +93,10 @@ struct OfficeParam {
     OfficeMaker make;
 };
 
+inline void PrintTo(const OfficeParam& param, std::ostream* out) {
+    *out << param.name;
+}
+
 // Each contract test runs once per office: instantiated as Memory/... and LibreOffice/...
 class Contract : public ::testing::TestWithParam<OfficeParam> {
   protected:
@@ -101,6 +112,10 @@ class Contract : public ::testing::TestWithParam<OfficeParam> {
     std::unique_ptr<Office> office_;
     Traits traits;
     std::unique_ptr<office::Host> host;
+
+  private:
+    // What workbook() and sheet() handed out, alive for the test: the adapter's are wrappers.
+    std::vector<std::shared_ptr<void>> held_;
 };
 
 // The number of the office::Error the call threw; 0 when it threw none.

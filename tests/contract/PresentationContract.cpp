@@ -91,7 +91,7 @@ TEST_P(Presentation, TheSlideInViewAndItsSelection) {
 
 TEST_P(Presentation, PastesComeLastOnTheSlideAndSelected) {
     auto p = withSlide();
-    auto& chart = *workbook().sheet("Data")->chartObjects().at(0)->chart();
+    auto chart = workbook().sheet("Data")->chartObjects().at(0)->chart();
     auto window = pp->activeWindow();
     auto slide = p->slide(p->slideCount());
     struct Case {
@@ -100,13 +100,13 @@ TEST_P(Presentation, PastesComeLastOnTheSlideAndSelected) {
         std::function<void()> paste;
     };
     const std::vector<Case> cases = {
-        {"picture in view", [&] { chart.copyPicture(); },
+        {"picture in view", [&] { chart->copyPicture(); },
          [&] { window->viewPasteSpecial(office::ppPasteBitmap); }},
-        {"metafile in view", [&] { chart.copyPicture(); },
+        {"metafile in view", [&] { chart->copyPicture(); },
          [&] { window->viewPasteSpecial(office::ppPasteMetafilePicture); }},
-        {"embedded object", [&] { chart.copy(); },
+        {"embedded object", [&] { chart->copy(); },
          [&] { slide->pasteSpecial(office::ppPasteOLEObject, false); }},
-        {"source formatting", [&] { chart.copy(); },
+        {"source formatting", [&] { chart->copy(); },
          [&] { pp->executeMso("PasteSourceFormatting"); }},
     };
     for (const auto& c : cases) {
@@ -116,15 +116,19 @@ TEST_P(Presentation, PastesComeLastOnTheSlideAndSelected) {
         c.paste();
         ASSERT_EQ(slide->shapeCount(), before + 1);
         auto pasted = slide->shape(before + 1);
-        EXPECT_FALSE(pasted->name().isEmpty());
+        EXPECT_EQ(pasted->name().isEmpty(), !traits.pastedShapeNames);
         EXPECT_GT(pasted->width(), 10);
         EXPECT_GT(pasted->height(), 10);
         EXPECT_LE(pasted->left() + pasted->width(), p->slideWidth() + 1);
     }
     // A view paste leaves the new shape selected.
-    chart.copyPicture();
+    chart->copyPicture();
     window->viewPasteSpecial(office::ppPasteBitmap);
-    EXPECT_EQ(window->selectedShape()->name(), slide->shape(slide->shapeCount())->name());
+    auto last = slide->shape(slide->shapeCount());
+    last->setLeft(12);
+    auto selected = window->selectedShape();
+    EXPECT_NEAR(selected->left(), 12, 0.1);
+    EXPECT_NEAR(selected->width(), last->width(), 0.1);
 }
 
 TEST_P(Presentation, LinkedAndEmptyPastes) {
