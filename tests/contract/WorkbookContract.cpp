@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -555,6 +556,47 @@ TEST_P(Workbook, RangesPublishedAsAWebPage) {
                                       office::xlHtmlStatic, "div2", "");
               }),
               office::errors::Application);
+}
+
+// How a range becomes an image file: a temporary chart over the range takes its picture and
+// writes it, then goes; a read-only workbook allows that too.
+TEST_P(Workbook, ATemporaryChartTakesAPictureAndWritesIt) {
+    open(Book::ReadOnly);
+    auto data = workbook().sheet("Data");
+    const auto range = data->range("A1:C5");
+    const auto before = data->chartObjects().size();
+    range.copyPicture();
+    auto temp = data->addChartObject(range.left(), range.top(), range.width(), range.height());
+    ASSERT_EQ(data->chartObjects().size(), before + 1);
+    temp->setName("CorvaneTemporaryChart");
+    EXPECT_EQ(data->chartObjects().back()->name(), "CorvaneTemporaryChart");
+    temp->activate();
+    temp->chart()->paste();
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("range.png");
+    temp->chart()->exportFile(path);
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(image.width() / static_cast<double>(image.height()), range.width() / range.height(),
+                0.2);
+    EXPECT_NE(errorOf([&] { temp->chart()->exportFile(QDir(dir.path()).filePath("x.nothing")); }),
+              0);
+    temp->remove();
+    EXPECT_EQ(data->chartObjects().size(), before);
+}
+
+TEST_P(Workbook, ApplicationSettingsReadBackAsSet) {
+    open(Book::Fixture);
+    auto& x = excel();
+    for (bool on : {false, true}) {
+        x.setScreenUpdating(on);
+        EXPECT_EQ(x.screenUpdating(), on);
+        x.setDisplayAlerts(on);
+        EXPECT_EQ(x.displayAlerts(), on);
+    }
+    x.setWindowState(-4140);
+    EXPECT_EQ(x.windowState(), -4140);
+    EXPECT_FALSE(x.version().isEmpty());
 }
 
 TEST_P(Workbook, WorksheetFunctions) {

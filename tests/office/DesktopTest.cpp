@@ -347,24 +347,23 @@ TEST(Desktop, ChangesReachTheDumpAndLoadBack) {
 
 // Charts of one name are listed apart but dumped as given; a read-only workbook stays read-only.
 TEST(Desktop, SharedChartNamesAndReadOnlyWorkbooksDumpAsGiven) {
-    auto o = workbook(R"({"name": "S", "charts": [
+    auto o = workbook(
+        R"({"name": "S", "charts": [
                            {"name": "C", "topLeft": "A1", "bottomRight": "B2"},
                            {"name": "c", "topLeft": "A4", "bottomRight": "B6"}]})",
-                      {}, R"(, "readOnly": true, "selection": {"kind": "chartArea", "chart": "c (2)"})");
+        {}, R"J(, "readOnly": true, "selection": {"kind": "chartArea", "chart": "c (2)"})J");
     auto s = sheet(*o, "S");
-ASSERT_EQ(s->chartObjects().size(), 2u);
-EXPECT_EQ(s->chartObjects()[1]->name(), "c (2)");
-EXPECT_TRUE(active(*o)->readOnly());
-const QByteArray json = o->toJson();
-const QJsonObject wb = QJsonDocument::fromJson(json)["excel"]["workbooks"][0].toObject();
-EXPECT_TRUE(wb["readOnly"].toBool());
-EXPECT_EQ(wb["sheets"][0]["charts"][1]["name"].toString(), "c");
-EXPECT_EQ(wb["selection"]["chart"].toString(), "c (2)");
-EXPECT_EQ(Office::fromJson(json, "dump")->toJson(), json);
-EXPECT_FALSE(
-    QJsonDocument::fromJson(workbook(R"({"name": "S"})")->toJson())["excel"]["workbooks"][0]
-        .toObject()
-        .contains("readOnly"));
+    ASSERT_EQ(s->chartObjects().size(), 2u);
+    EXPECT_EQ(s->chartObjects()[1]->name(), "c (2)");
+    EXPECT_TRUE(active(*o)->readOnly());
+    const QByteArray json = o->toJson();
+    const QJsonObject wb = QJsonDocument::fromJson(json)["excel"]["workbooks"][0].toObject();
+    EXPECT_TRUE(wb["readOnly"].toBool());
+    EXPECT_EQ(wb["sheets"][0]["charts"][1]["name"].toString(), "c");
+    EXPECT_EQ(wb["selection"]["chart"].toString(), "c (2)");
+    EXPECT_EQ(Office::fromJson(json, "dump")->toJson(), json);
+    const auto plain = QJsonDocument::fromJson(workbook(R"({"name": "S"})")->toJson());
+    EXPECT_FALSE(plain["excel"]["workbooks"][0].toObject().contains("readOnly"));
 }
 
 TEST(Desktop, FinishWritesTheDumpWhenAskedTo) {
