@@ -25,7 +25,7 @@
 #include "mainform/Exports.h"
 #include "mainform/HelpTexts.h"
 #include "mainform/ListCharts.h"
-#include "mainform/SortKeys.h"
+#include "numbers/Numbers.h"
 #include "office/Clipboard.h"
 #include "office/Error.h"
 
@@ -614,7 +614,7 @@ void UserformObj::SlideTitle_Change() {
 }
 
 void UserformObj::TextBox10_Change() {
-    const QString text = Validate_Number_Entry(TextBox10_->text());
+    const QString text = numbers::Validate_Number_Entry(TextBox10_->text());
     if (TextBox10_->text() != text) {
         QSignalBlocker block(TextBox10_);
         TextBox10_->setText(text);
@@ -881,7 +881,8 @@ void UserformObj::LaunchPredefinedSlides() {
         const QString slide = listCharts_->cell(i, column::Slide);
         if (slide.isEmpty() || !listCharts_->isChecked(i)) continue;
         ++state_.exportCount;
-        if (slides >= 0 && isNumeric(slide) && roundHalfEven(slide.trimmed().toDouble()) > slides)
+        if (slides >= 0 && numbers::isNumeric(slide) &&
+            numbers::roundHalfEven(slide.trimmed().toDouble()) > slides)
             state_.slideNumberWarning = PredefinedWarning;
     }
     exports_.openPowerPointDialog();

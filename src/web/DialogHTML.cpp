@@ -11,7 +11,7 @@
 #include "chrome/ThemedButton.h"
 #include "images/DialogParts.h"
 #include "images/NumberEntry.h"
-#include "mainform/SortKeys.h"
+#include "numbers/Numbers.h"
 #include "web/PHTML.h"
 
 namespace web {
@@ -112,7 +112,7 @@ void DialogHTML::TextBox10_Change() {
     if (cleaning_) return;
     // Setting the text runs this handler again; the cleaned text is stable, so once is enough.
     cleaning_ = true;
-    const QString cleaned = mainform::Validate_Number_Entry(TextBox10_->text());
+    const QString cleaned = numbers::Validate_Number_Entry(TextBox10_->text());
     if (cleaned != TextBox10_->text()) TextBox10_->setText(cleaned);
     cleaning_ = false;
 }
