@@ -1,14 +1,13 @@
 #pragma once
 
 // What every file export (image files, PDF, web page) works with: the run, the main form's list,
-// the progress window it advances, and the main form it closes at the end.
+// the progress it advances, and the main form it closes at the end.
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 
-#include "chrome/ProgressWindow.h"
 #include "imaging/Image.h"
+#include "run/ExportProgress.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
 #include "run/Services.h"
@@ -19,10 +18,10 @@ struct ExportRun {
     run::Services& services;
     run::RunState& state;
     run::ItemList& list;
-    QPointer<chrome::ProgressWindow> progress;  // none in selection exports
-    std::function<void()> closeMainForm;        // unloads the main form; may be empty
+    run::ExportProgress* progress = nullptr;  // none in selection exports
+    std::function<void()> closeMainForm;      // unloads the main form; may be empty
 
-    // AdvanceExportProgress, when a progress window shows.
+    // AdvanceExportProgress, when a progress shows.
     void advance();
     // Screen updating on, the progress window and the main form closed.
     void finish();

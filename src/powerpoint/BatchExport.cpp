@@ -1,9 +1,7 @@
 #include "powerpoint/BatchExport.h"
 
-#include <QPointer>
 #include <cmath>
 
-#include "chrome/ProgressWindow.h"
 #include "inventory/Items.h"
 #include "layout/Layout.h"
 #include "office/Error.h"
@@ -101,11 +99,9 @@ void AddSourceLabel(run::Services& services, run::RunState& state) {
 }
 
 bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, MainFormLink& form,
-                                const SlideExportOptions& options,
-                                chrome::ProgressWindow* progressWindow) {
+                                const SlideExportOptions& options, run::ExportProgress* progress) {
     auto& ctx = state.office;
     auto& run = state.powerPoint;
-    QPointer<chrome::ProgressWindow> progress(progressWindow);
     const auto pp = [&] { return services.host.attachPowerPoint(); };
     const auto closeProgress = [&] {
         if (progress) progress->close();

@@ -1,6 +1,5 @@
 #include "powerpoint/Dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +78,7 @@ Dialog::Dialog(run::Services& services, run::RunState& state, MainFormLink form,
       state_(state),
       form_(std::move(form)) {
     setObjectName(QStringLiteral("Dialog"));
+    state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Corvane 4.5"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -251,9 +251,7 @@ void Dialog::confirm(const SlideExportOptions& options) {
         setStatus(NoPowerPointText, true);
         return;
     }
-    auto* progress = new chrome::ProgressWindow(0, state_.exportCount);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->show();
+    chrome::ShownProgress progress(0, state_.exportCount, state_.windows);
     ignoreErrors([&] {
         state_.office.presentation = services_.host.attachPowerPoint()->activePresentation();
     });
@@ -264,7 +262,7 @@ void Dialog::confirm(const SlideExportOptions& options) {
     auto& services = services_;
     auto& state = state_;
     hide();
-    ExportCheckedItemsToSlides(services, state, form, options, progress);
+    ExportCheckedItemsToSlides(services, state, form, options, &progress);
     if (self) self->close();
 }
 
@@ -371,17 +369,17 @@ void Dialog::Timer2_Timer() {
 }
 
 Dialog* openDialog(run::Services& services, run::RunState& state, MainFormLink form) {
-    closeWindows();
+    closeWindows(state);
     auto* dialog = new Dialog(services, state, std::move(form));
     dialog->Form_Load();
     dialog->show();
     return dialog;
 }
 
-void closeWindows() {
-    static const QStringList names = {"Dialog", "PredefinedStyles", "LayoutForm"};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (names.contains(w->objectName()) && w->isVisible()) w->close();
+void closeWindows(run::RunState& state) {
+    state.windows.close<Dialog>();
+    state.windows.close<PredefinedStyles>();
+    state.windows.close<layout::LayoutForm>();
 }
 
 }  // namespace powerpoint

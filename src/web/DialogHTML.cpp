@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "chrome/ProgressWindow.h"
 #include "chrome/ThemedButton.h"
 #include "images/DialogParts.h"
 #include "images/NumberEntry.h"
@@ -29,6 +30,7 @@ DialogHTML::DialogHTML(run::Services& services, run::RunState& state, images::Ex
       state_(state),
       target_(std::move(target)) {
     setObjectName(QStringLiteral("DialogHTML"));
+    state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Paste to HTML"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -142,9 +144,8 @@ void DialogHTML::ContinueOk_Click() {
 void DialogHTML::confirm(const run::WebExportSettings& chosen) {
     state_.web = chosen;
     state_.exportCount = run::countChecked(target_.list);
-    auto* progress = new chrome::ProgressWindow(2, state_.exportCount);
-    progress->show();
-    images::ExportRun run{services_, state_, target_.list, progress, target_.closeMainForm};
+    chrome::ShownProgress progress(2, state_.exportCount, state_.windows);
+    images::ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     if (state_.web.sameWidth == 0)

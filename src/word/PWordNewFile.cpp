@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "chrome/ProgressWindow.h"
 #include "inventory/Items.h"
 #include "office/Error.h"
 #include "platform/Prompt.h"
