@@ -524,7 +524,7 @@ void UserformObj::Form_Load() {
         auto chartSheet = ctx.workbook->sheet(state_.stateSheet.startChartSheetName);
         if (!chartSheet) return;
         chartSheet->select();
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         listFilled_ = true;
         if (closeSplash_) closeSplash_();
     }
@@ -739,7 +739,7 @@ void UserformObj::listCharts_ItemClick(int row) {
             showWarningMinimised(MultipleSelection);
             return;
         }
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         showWarningMinimised(ItemGone);
         return;
     }
@@ -747,7 +747,7 @@ void UserformObj::listCharts_ItemClick(int row) {
         auto picture = services_.host.clipboard().picture(office::Clipboard::Format::Any);
         if (!picture) throw office::Error(office::errors::ObjectRequired, PleaseContinue);
         setPreview(toPixmap(*picture));
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         showWarningMinimised(PleaseContinue);
     }
 }

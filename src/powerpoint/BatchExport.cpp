@@ -72,7 +72,8 @@ int SlideNumber(const QString& text) {
     if (text.trimmed().isEmpty()) return 0;
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || std::abs(d) > 32767) throw office::Error(13, QStringLiteral("Type mismatch"));
+    if (!ok || std::abs(d) > 32767)
+        throw office::Error(office::errors::TypeMismatch, QStringLiteral("Type mismatch"));
     return static_cast<int>(std::nearbyint(d));
 }
 
@@ -125,7 +126,7 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
     QString itemName;
     try {
         if (!ctx.presentation)
-            throw office::Error(91,
+            throw office::Error(office::errors::ObjectNotSet,
                                 QStringLiteral("Object variable or With block variable not set"));
         auto& wb = must(ctx.workbook);
         const int startCount = activePresentation(*pp()).slideCount();
@@ -205,9 +206,9 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
             }
             pp()->activeWindow()->unselect();
         }
-    } catch (const std::exception& e) {
+    } catch (const office::Error& e) {
         giveBack();
-        const QString why = QString::fromUtf8(e.what());
+        const QString why = e.description();
         services.prompt.show(
             {itemName.isEmpty()
                  ? QStringLiteral("The export to slides stopped: %1").arg(why)

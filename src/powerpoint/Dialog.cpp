@@ -301,7 +301,7 @@ void Dialog::ThemedButton1_Click() {
     ignoreErrors([&] { ctx.powerPoint = services_.host.attachPowerPoint(); });
     try {
         if (!ctx.powerPoint)
-            throw office::Error(91,
+            throw office::Error(office::errors::ObjectNotSet,
                                 QStringLiteral("Object variable or With block variable not set"));
         auto active = ctx.powerPoint->activePresentation();
         if (!active)
@@ -333,7 +333,7 @@ void Dialog::ThemedButton1_Click() {
         }
         Text2_->setText(name);
         Timer1_.stop();
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         close();
         ignoreErrors([&] { form_.restore(); });
     }
