@@ -22,6 +22,7 @@
 #include "chrome/TitleBar.h"
 #include "chrome/Twips.h"
 #include "inventory/Items.h"
+#include "inventory/Locate.h"
 #include "mainform/Exports.h"
 #include "mainform/HelpTexts.h"
 #include "mainform/ListCharts.h"
@@ -659,34 +660,16 @@ void UserformObj::showPreviewScaled() {
 }
 
 bool UserformObj::copyPreviewItem(int row, bool forClick) {
-    const auto r = listCharts_->row(row);
-    auto& wb = *state_.office.workbook;
-    if (r.text == inventory::ChartSheetText) {
-        auto sheet = wb.sheet(r.sheet());
-        if (!sheet)
-            throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-        sheet->chart()->copy();
+    const auto item = run::locate(state_.office.workbook.get(), listCharts_->row(row));
+    if (item.kind == inventory::Located::Kind::ChartSheet) {
+        item.sheet->chart()->copy();
         return true;
     }
-    if (r.type() == inventory::TypeEmbedded) {
-        auto sheet = wb.worksheet(r.sheet());
-        if (!sheet)
-            throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-        for (const auto& co : sheet->chartObjects())
-            if (co->name() == r.text) {
-                co->chart()->copy();
-                return true;
-            }
-        throw office::Error(office::errors::NotFound,
-                            QStringLiteral("The item could not be found"));
+    if (item.kind == inventory::Located::Kind::ChartObject) {
+        item.chartObject->chart()->copy();
+        return true;
     }
-    // A named range: looked up on its sheet first, then as a workbook name.
-    auto name = wb.findName(office::quoteSheetName(r.sheet()) + '!' + r.text);
-    if (!name) name = wb.findName(r.text);
-    if (!name)
-        throw office::Error(office::errors::NotFound,
-                            QStringLiteral("The item could not be found"));
-    const office::Range range = name->refersToRange();
+    const office::Range& range = *item.range;
     if (forClick) {
         if (range.areaCount() > 1) return false;
         range.copy();
@@ -926,37 +909,31 @@ void UserformObj::PositionSlide_Click() {
 }
 
 bool UserformObj::selectItemInExcel(int row) {
-    const auto r = listCharts_->row(row);
-    auto& wb = *state_.office.workbook;
+    std::optional<inventory::Located> item;
+    ignoreErrors([&] { item = run::locate(state_.office.workbook.get(), listCharts_->row(row)); });
+    if (!item) return false;
     bool selected = false;
-    if (r.text == inventory::ChartSheetText) {
-        ignoreErrors([&] {
-            if (auto sheet = wb.sheet(r.sheet())) {
-                sheet->select();
+    switch (item->kind) {
+        case inventory::Located::Kind::ChartSheet:
+            ignoreErrors([&] {
+                item->sheet->select();
                 selected = true;
-            }
-        });
-    } else if (r.type() == inventory::TypeEmbedded) {
-        ignoreErrors([&] {
-            auto sheet = wb.worksheet(r.sheet());
-            if (!sheet) return;
-            sheet->activate();  // a chart activates only on the active sheet
-            for (const auto& co : sheet->chartObjects())
-                if (co->name() == r.text) {
-                    co->activate();  // activating selects its chart area
-                    selected = true;
-                }
-        });
-    } else {
-        std::optional<office::Range> range;
-        ignoreErrors([&] {
-            wb.worksheet(r.sheet())->select();
-            auto name = wb.findName(office::quoteSheetName(r.sheet()) + '!' + r.text);
-            if (!name) name = wb.findName(r.text);
-            if (name) range = name->refersToRange();
-        });
-        if (range) range->select();  // from here on errors reach the caller
-        selected = range.has_value();
+            });
+            break;
+        case inventory::Located::Kind::ChartObject:
+            ignoreErrors([&] {
+                item->sheet->activate();        // a chart activates only on the active sheet
+                item->chartObject->activate();  // activating selects its chart area
+                selected = true;
+            });
+            break;
+        case inventory::Located::Kind::Range:
+            ignoreErrors([&] {
+                item->sheet->select();
+                selected = true;
+            });
+            if (selected) item->range->select();  // from here on errors reach the caller
+            break;
     }
     return selected;
 }

@@ -8,6 +8,10 @@ int countChecked(const ItemList& list) {
     return n;
 }
 
+inventory::Located locate(office::Workbook* workbook, const ListRow& row) {
+    return inventory::LocateItem(workbook, row.text, row.sheet(), row.type());
+}
+
 QString stoppedAt(const ListRow& row, const QString& why) {
     return QStringLiteral("The export stopped at %1 (%2): %3").arg(row.text, row.sheet(), why);
 }

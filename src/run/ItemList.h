@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "inventory/Locate.h"
+
 namespace run {
 
 struct ListRow {
@@ -35,6 +37,9 @@ class ItemList {
 };
 
 int countChecked(const ItemList& list);
+
+// The workbook object the row names; throws office::Error as inventory::LocateItem.
+inventory::Located locate(office::Workbook* workbook, const ListRow& row);
 
 // What an export that stopped at `row` says: the item, by name and sheet, and why.
 QString stoppedAt(const ListRow& row, const QString& why);
