@@ -26,6 +26,7 @@
 #include "mainform/Exports.h"
 #include "mainform/HelpTexts.h"
 #include "mainform/ListCharts.h"
+#include "mainform/ListRules.h"
 #include "mainform/SortKeys.h"
 #include "office/Clipboard.h"
 #include "office/Error.h"
@@ -43,10 +44,6 @@ const QString PleaseContinue = QStringLiteral("Please continue");
 const QString ItemGone = QStringLiteral("This item could not be found in the workbook any more.");
 const QString NoPowerPoint = QStringLiteral(
     "No open PowerPoint found. \r Please open an existing presentation or create a new one");
-const QString PredefinedWarning = QStringLiteral(
-    "At least one Slide Number in the list is greater\rthan the number of slides in the PowerPoint "
-    "file.\r"
-    "Export can't take place ");
 
 constexpr int PreviewLimit = 4296, PreviewStep = 150, PreviewAfterClick = 336;
 constexpr int CaptionPanelLimit = 3615, PanelStep = 150;
@@ -230,8 +227,19 @@ void UserformObj::build() {
     auto* root = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     root->addLayout(body);
+    auto* left = buildListPanel();
+    buildCaptionPanels(left);
+    body->addLayout(left, 3);
+    body->addLayout(buildPreviewPanel(), 2);
+    body->addLayout(buildDestinationPanel(), 2);
 
-    // Left: the list and what belongs to it.
+    helpForm_ = new chrome::HelpWindow(this);
+    helpForm_->setWindowFlag(Qt::Window);
+    for (auto& [index, icon] : HelpMe_) icon->installEventFilter(this);
+}
+
+// The list, its count and what belongs to it.
+QVBoxLayout* UserformObj::buildListPanel() {
     auto* left = new QVBoxLayout;
     auto* countLine = new QHBoxLayout;
     auto* detected = new QLabel(QStringLiteral("Corvane has detected "), this);
@@ -267,7 +275,25 @@ void UserformObj::build() {
     listLine->addWidget(down);
     left->addLayout(listLine);
 
-    // Caption panel and slide-number panel under the list.
+    connect(listCharts_, &ListCharts::rowCheckToggled, this, &UserformObj::listCharts_ItemCheck);
+    connect(listCharts_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        listCharts_ItemClick(listCharts_->indexOfTopLevelItem(item));
+    });
+    // Keys, clicks, sorts and moves: the boxes always edit the row they show.
+    connect(listCharts_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                if (current) showRowTexts(listCharts_->indexOfTopLevelItem(current));
+            });
+    connect(listCharts_->header(), &QHeaderView::sectionClicked, this,
+            &UserformObj::listCharts_ColumnClick);
+    connect(Check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(up, &QAbstractButton::clicked, this, &UserformObj::Up_Click);
+    connect(down, &QAbstractButton::clicked, this, &UserformObj::Down_Click);
+    return left;
+}
+
+// The caption panel and the slide-number panel under the list, and the caption buttons.
+void UserformObj::buildCaptionPanels(QVBoxLayout* left) {
     auto* panels = panelsRow_ = new QHBoxLayout;
     TitlesFrame_ =
         new QGroupBox(QStringLiteral(" Add/Edit caption to selected item in the list"), this);
@@ -303,9 +329,14 @@ void UserformObj::build() {
     captionLine->addWidget(Titles_);
     captionLine->addStretch();
     left->addLayout(captionLine);
-    body->addLayout(left, 3);
+    connect(SlideTitle_, &QLineEdit::textChanged, this, &UserformObj::SlideTitle_Change);
+    connect(TextBox10_, &QLineEdit::textChanged, this, &UserformObj::TextBox10_Change);
+    connect(addCaption, &QAbstractButton::clicked, this, &UserformObj::AddCaption_Click);
+    connect(Titles_, &QCheckBox::clicked, this, &UserformObj::Titles_Click);
+}
 
-    // Middle: the preview.
+// The preview and the active files.
+QVBoxLayout* UserformObj::buildPreviewPanel() {
     auto* middle = new QVBoxLayout;
     middle->addWidget(new QLabel(QStringLiteral("Preview"), this));
     auto* img = new ClickableLabel(this);
@@ -334,9 +365,11 @@ void UserformObj::build() {
     for (QWidget* w : {static_cast<QWidget*>(wbLabel), static_cast<QWidget*>(Text1_),
                        static_cast<QWidget*>(Label7_), static_cast<QWidget*>(Text2_)})
         middle->addWidget(w);
-    body->addLayout(middle, 2);
+    return middle;
+}
 
-    // Right: destination, format, mode, launch.
+// Destination, format, mode and launch.
+QVBoxLayout* UserformObj::buildDestinationPanel() {
     auto* right = new QVBoxLayout;
     auto* destGroup = new QGroupBox(QStringLiteral("  1. Select destination"), this);
     auto* dg = new QHBoxLayout(destGroup);
@@ -429,30 +462,6 @@ void UserformObj::build() {
     auto* close = new chrome::ThemedButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("ThemedButton1"));
     right->addWidget(close);
-    body->addLayout(right, 2);
-
-    helpForm_ = new chrome::HelpWindow(this);
-    helpForm_->setWindowFlag(Qt::Window);
-
-    connect(listCharts_, &ListCharts::rowCheckToggled, this, &UserformObj::listCharts_ItemCheck);
-    connect(listCharts_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        listCharts_ItemClick(listCharts_->indexOfTopLevelItem(item));
-    });
-    // Keys, clicks, sorts and moves: the boxes always edit the row they show.
-    connect(listCharts_, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-                if (current) showRowTexts(listCharts_->indexOfTopLevelItem(current));
-            });
-    connect(listCharts_->header(), &QHeaderView::sectionClicked, this,
-            &UserformObj::listCharts_ColumnClick);
-    connect(Check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-    connect(up, &QAbstractButton::clicked, this, &UserformObj::Up_Click);
-    connect(down, &QAbstractButton::clicked, this, &UserformObj::Down_Click);
-    connect(SlideTitle_, &QLineEdit::textChanged, this, &UserformObj::SlideTitle_Change);
-    connect(TextBox10_, &QLineEdit::textChanged, this, &UserformObj::TextBox10_Change);
-    connect(addCaption, &QAbstractButton::clicked, this, &UserformObj::AddCaption_Click);
-    connect(Titles_, &QCheckBox::clicked, this, &UserformObj::Titles_Click);
-    for (auto& [index, icon] : HelpMe_) icon->installEventFilter(this);
     connect(knob_, &chrome::SwitchKnob::positionChanged, this,
             [this](int) { SwitchKnob4_Change(); });
     connect(OptionNewSlides_, &QRadioButton::clicked, this, &UserformObj::OptionNewSlides_Click);
@@ -461,6 +470,7 @@ void UserformObj::build() {
     connect(paste, &QAbstractButton::clicked, this, &UserformObj::PasteIT_Click);
     connect(position, &QAbstractButton::clicked, this, &UserformObj::PositionSlide_Click);
     connect(close, &QAbstractButton::clicked, this, &QWidget::close);
+    return right;
 }
 
 bool UserformObj::eventFilter(QObject* watched, QEvent* event) {
@@ -566,16 +576,15 @@ void UserformObj::Check1_Click() {
     if (!listFilled_) return;
     auto& wb = *state_.office.workbook;
     const bool check = Check1_->checkState() == Qt::Checked;
-    for (int i = 0; i < listCharts_->rowCount(); ++i) {
-        const auto r = listCharts_->row(i);
-        // Looked up in the workbook here, not taken from the row's colour.
-        if (r.type() == inventory::TypeRange && inventory::isMultiAreaRange(wb, r.sheet(), r.text))
-            continue;
-        listCharts_->setChecked(i, check);
-        if (!check)
-            listCharts_->setRowColor(i, colors::Grey);
-        else if (!predefinedSlides() || !r.slide().isEmpty())
-            listCharts_->setRowColor(i, colors::buttonText());
+    // Looked up in the workbook here, not taken from the row's colour.
+    const auto changes =
+        selectAll(*listCharts_, check, predefinedSlides(), [&](int, const run::ListRow& r) {
+            return r.type() == inventory::TypeRange &&
+                   inventory::isMultiAreaRange(wb, r.sheet(), r.text);
+        });
+    for (const auto& change : changes) {
+        listCharts_->setChecked(change.row, change.checked);
+        paintRow(change.row, change.colour);
     }
     recount(true);
 }
@@ -590,14 +599,18 @@ void UserformObj::listCharts_ColumnClick(int column) {
     listCharts_->SotrListView(column);
 }
 
+void UserformObj::paintRow(int row, RowColour colour) {
+    if (colour != RowColour::Keep)
+        listCharts_->setRowColor(
+            row, colour == RowColour::Exported ? colors::buttonText() : colors::Grey);
+}
+
 void UserformObj::recolourForMode() {
-    const bool predefined = predefinedSlides();
-    for (int i = 0; i < listCharts_->rowCount(); ++i) {
-        if (listCharts_->isMultiArea(i)) continue;
-        const bool exported = listCharts_->isChecked(i) &&
-                              (!predefined || !listCharts_->cell(i, column::Slide).isEmpty());
-        listCharts_->setRowColor(i, exported ? colors::buttonText() : colors::Grey);
-    }
+    const auto colours =
+        coloursForMode(*listCharts_, predefinedSlides(),
+                       [&](int i, const run::ListRow&) { return listCharts_->isMultiArea(i); });
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i)
+        paintRow(i, colours[static_cast<size_t>(i)]);
 }
 
 // ---- captions and slide numbers
@@ -858,15 +871,9 @@ void UserformObj::LaunchPredefinedSlides() {
         auto pp = services_.host.attachPowerPoint();
         if (auto p = pp->activePresentation()) slides = p->slideCount();
     });
-    state_.exportCount = 0;
-    state_.slideNumberWarning.clear();
-    for (int i = 0; i < listCharts_->rowCount(); ++i) {
-        const QString slide = listCharts_->cell(i, column::Slide);
-        if (slide.isEmpty() || !listCharts_->isChecked(i)) continue;
-        ++state_.exportCount;
-        if (slides >= 0 && isNumeric(slide) && roundHalfEven(slide.trimmed().toDouble()) > slides)
-            state_.slideNumberWarning = PredefinedWarning;
-    }
+    const auto count = run::countPredefinedSlides(*listCharts_, slides);
+    state_.exportCount = count.exportCount;
+    state_.slideNumberWarning = count.warning;
     exports_.openPowerPointDialog();
 }
 
@@ -1138,25 +1145,8 @@ void UserformObj::Form_Unload() {
     // Every step runs, whatever failed before it. A load that failed before the list got its
     // rows must not wipe the stored ones.
     if (listHoldsStoredRows_)
-        ignoreErrors([&] {
-            std::vector<statesheet::StoredRow> rows;
-            rows.reserve(static_cast<size_t>(listCharts_->rowCount()));
-            for (int i = 0; i < listCharts_->rowCount(); ++i) {
-                const auto r = listCharts_->row(i);
-                statesheet::StoredRow s;
-                s.name = r.text;
-                s.sheet = r.sheet();
-                s.slide = r.slide();
-                s.sheetOrder = r.sheetOrder();
-                s.checked = r.checked;
-                s.type = r.type();
-                s.order = r.order();
-                s.key = r.key();
-                s.caption = r.caption();
-                rows.push_back(std::move(s));
-            }
-            statesheet::SaveListToStateSheet(*ctx.workbook, rows);
-        });
+        ignoreErrors(
+            [&] { statesheet::SaveListToStateSheet(*ctx.workbook, storedRows(*listCharts_)); });
     ignoreErrors([&] { exports_.closeAll(); });
     ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     ignoreErrors([&] { ctx.workbook->sheet(ctx.startSheetName)->select(); });
