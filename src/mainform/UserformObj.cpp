@@ -757,6 +757,10 @@ bool UserformObj::predefinedSlides() const {
     return OptionPredefSlides_->isChecked();
 }
 
+void UserformObj::setActiveFile(const QString& name) {
+    Text2_->setText(name);
+}
+
 void UserformObj::setBold(QAbstractButton* button, bool bold) {
     QFont f = button->font();
     f.setBold(bold);

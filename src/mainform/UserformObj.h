@@ -51,6 +51,8 @@ class UserformObj : public QWidget {
     ListCharts* list() const { return listCharts_; }
     int destination() const;
     bool predefinedSlides() const;
+    // The destination file an export works on, as "Active destination file" shows it.
+    void setActiveFile(const QString& name);
     QPixmap preview() const { return preview_; }
 
     // The operations behind the controls, callable as the controls call them.
