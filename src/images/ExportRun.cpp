@@ -30,6 +30,14 @@ imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
     return copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
 }
 
+office::Picture ExportRun::picture(const run::ListRow& row, const office::PictureRequest& request) {
+    office::Picture drawn;
+    office::ignoreErrorsUnlessGone([&] { drawn = drawItem(state, row, request); });
+    if (drawn.isNull()) return office::Picture{copyPicture(row).bitmap(), {}};
+    advance();
+    return drawn;
+}
+
 bool sheetVisible(const run::RunState& state, const QString& sheet) {
     bool visible = false;
     if (!state.office.workbook) return false;
@@ -68,6 +76,23 @@ void copyItem(const run::RunState& state, const run::ListRow& row) {
     } else {
         namedRange(state, row).copy();
     }
+}
+
+office::Picture drawItem(const run::RunState& state, const run::ListRow& row,
+                         const office::PictureRequest& request) {
+    const auto& ctx = state.office;
+    if (!ctx.workbook)
+        throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
+    auto sheet = ctx.workbook->sheet(row.sheet());
+    if (!sheet)
+        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
+    if (row.text == inventory::ChartSheetText) return office::draw(*sheet->chart(), request);
+    if (row.type() == inventory::TypeEmbedded) {
+        for (const auto& co : sheet->chartObjects())
+            if (co->name() == row.text) return office::draw(*co->chart(), request);
+        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
+    }
+    return office::draw(namedRange(state, row), request);
 }
 
 QString itemLabel(const run::ListRow& row) {

@@ -9,6 +9,7 @@
 
 #include "chrome/ProgressWindow.h"
 #include "imaging/Image.h"
+#include "office/Drawing.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
 #include "run/Services.h"
@@ -30,6 +31,10 @@ struct ExportRun {
     // image when the copy failed, never the previous item's picture. Errors are ignored but the
     // office going away, which reaches the caller.
     imaging::Image copyPicture(const run::ListRow& row);
+    // The row's item drawn by the office as `request` asks, without the clipboard; where the
+    // office draws no such picture, the clipboard's copy as copyPicture gives it. The progress
+    // advances; a null picture when neither worked.
+    office::Picture picture(const run::ListRow& row, const office::PictureRequest& request);
 };
 
 // True when the row's sheet exists in the active workbook and is visible; false on any error but
@@ -42,6 +47,10 @@ office::Range namedRange(const run::RunState& state, const run::ListRow& row);
 // Copies a list row's item: a chart sheet's chart area, a chart object, or a named range.
 // Throws office::Error when the office refuses.
 void copyItem(const run::RunState& state, const run::ListRow& row);
+
+// A list row's item drawn by the office (see office::PictureRequest). Throws office::Error.
+office::Picture drawItem(const run::RunState& state, const run::ListRow& row,
+                         const office::PictureRequest& request);
 
 // The item's name and sheet as the user knows them, for messages.
 QString itemLabel(const run::ListRow& row);
