@@ -32,7 +32,21 @@ imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
 
 office::Picture ExportRun::picture(const run::ListRow& row, const office::PictureRequest& request) {
     office::Picture drawn;
-    office::ignoreErrorsUnlessGone([&] { drawn = drawItem(state, row, request); });
+    office::ignoreErrorsUnlessGone([&] {
+        const auto& wb = state.office.workbook;
+        auto sheet = wb ? wb->sheet(row.sheet()) : nullptr;
+        if (!sheet) return;
+        if (row.text == inventory::ChartSheetText) {
+            drawn = office::draw(*sheet->chart(), request);
+        } else if (row.type() == inventory::TypeEmbedded) {
+            auto [at, fresh] = chartObjects.try_emplace(row.sheet());
+            if (fresh) at->second = sheet->chartObjects();
+            for (const auto& co : at->second)
+                if (co->name() == row.text) drawn = office::draw(*co->chart(), request);
+        } else {
+            drawn = office::draw(namedRange(state, row), request);
+        }
+    });
     if (drawn.isNull()) return office::Picture{copyPicture(row).bitmap(), {}};
     advance();
     return drawn;
@@ -76,23 +90,6 @@ void copyItem(const run::RunState& state, const run::ListRow& row) {
     } else {
         namedRange(state, row).copy();
     }
-}
-
-office::Picture drawItem(const run::RunState& state, const run::ListRow& row,
-                         const office::PictureRequest& request) {
-    const auto& ctx = state.office;
-    if (!ctx.workbook)
-        throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
-    auto sheet = ctx.workbook->sheet(row.sheet());
-    if (!sheet)
-        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-    if (row.text == inventory::ChartSheetText) return office::draw(*sheet->chart(), request);
-    if (row.type() == inventory::TypeEmbedded) {
-        for (const auto& co : sheet->chartObjects())
-            if (co->name() == row.text) return office::draw(*co->chart(), request);
-        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-    }
-    return office::draw(namedRange(state, row), request);
 }
 
 QString itemLabel(const run::ListRow& row) {

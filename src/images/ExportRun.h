@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "chrome/ProgressWindow.h"
 #include "imaging/Image.h"
@@ -35,6 +38,10 @@ struct ExportRun {
     // office draws no such picture, the clipboard's copy as copyPicture gives it. The progress
     // advances; a null picture when neither worked.
     office::Picture picture(const run::ListRow& row, const office::PictureRequest& request);
+
+    // The chart objects of each sheet, read once in the run: reading them asks the office about
+    // every shape of the sheet, which for each item would cost more than drawing it.
+    std::map<QString, std::vector<std::shared_ptr<office::ChartObject>>> chartObjects = {};
 };
 
 // True when the row's sheet exists in the active workbook and is visible; false on any error but
@@ -47,10 +54,6 @@ office::Range namedRange(const run::RunState& state, const run::ListRow& row);
 // Copies a list row's item: a chart sheet's chart area, a chart object, or a named range.
 // Throws office::Error when the office refuses.
 void copyItem(const run::RunState& state, const run::ListRow& row);
-
-// A list row's item drawn by the office (see office::PictureRequest). Throws office::Error.
-office::Picture drawItem(const run::RunState& state, const run::ListRow& row,
-                         const office::PictureRequest& request);
 
 // The item's name and sheet as the user knows them, for messages.
 QString itemLabel(const run::ListRow& row);
