@@ -31,6 +31,28 @@ imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
     return copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
 }
 
+office::Picture ExportRun::picture(const run::ListRow& row, const office::PictureRequest& request) {
+    office::Picture drawn;
+    office::ignoreErrorsUnlessGone([&] {
+        const auto& wb = state.office.workbook;
+        auto sheet = wb ? wb->sheet(row.sheet()) : nullptr;
+        if (!sheet) return;
+        if (row.text == inventory::ChartSheetText) {
+            drawn = office::draw(*sheet->chart(), request);
+        } else if (row.type() == inventory::TypeEmbedded) {
+            auto [at, fresh] = chartObjects.try_emplace(row.sheet());
+            if (fresh) at->second = sheet->chartObjects();
+            for (const auto& co : at->second)
+                if (co->name() == row.text) drawn = office::draw(*co->chart(), request);
+        } else {
+            drawn = office::draw(namedRange(state, row), request);
+        }
+    });
+    if (drawn.isNull()) return office::Picture{copyPicture(row).bitmap(), {}};
+    advance();
+    return drawn;
+}
+
 bool sheetVisible(const run::RunState& state, const QString& sheet) {
     bool visible = false;
     if (!state.office.workbook) return false;

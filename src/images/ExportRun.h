@@ -5,8 +5,12 @@
 
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "imaging/Image.h"
+#include "office/Drawing.h"
 #include "run/ExportProgress.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
@@ -29,6 +33,14 @@ struct ExportRun {
     // image when the copy failed, never the previous item's picture. Errors are ignored but the
     // office going away, which reaches the caller.
     imaging::Image copyPicture(const run::ListRow& row);
+    // The row's item drawn by the office as `request` asks, without the clipboard; where the
+    // office draws no such picture, the clipboard's copy as copyPicture gives it. The progress
+    // advances; a null picture when neither worked.
+    office::Picture picture(const run::ListRow& row, const office::PictureRequest& request);
+
+    // The chart objects of each sheet, read once in the run: reading them asks the office about
+    // every shape of the sheet, which for each item would cost more than drawing it.
+    std::map<QString, std::vector<std::shared_ptr<office::ChartObject>>> chartObjects = {};
 };
 
 // True when the row's sheet exists in the active workbook and is visible; false on any error but
