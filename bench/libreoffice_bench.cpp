@@ -2,13 +2,20 @@
 // and its read of the picture from the clipboard (the preview's path, and the first step of
 // every export), beside the time the same copy and picture take over plain UNO calls with
 // nothing of the adapter around them; the ratio of the two is the adapter's cost. Beside them,
-// the time per chart of the whole image-file export of the 20 charts (copy, picture, PNG file).
+// the time per chart of the whole image-file export of the 20 charts (picture, PNG file), and
+// that export beside LibreOffice's own rendering of the same charts to PNG files.
 // Run it as  build/bench/libreoffice_bench
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <cmath>
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
+#include <com/sun/star/document/XExporter.hpp>
+#include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
@@ -128,9 +135,85 @@ void BM_ImageFileExport(benchmark::State& state) {
     bench::perItem(state, static_cast<int>(list.rows.size()));
 }
 
+// LibreOffice's own rendering of each chart to a PNG file (GraphicExportFilter on the chart's
+// shape, at the pixel size the program's files have), and the program's image-file export of
+// the same charts, in turns in each iteration; "ratio" is the export's time over LibreOffice's.
+sal_Int32 twiceScreenPixels(sal_Int32 hmm) {
+    return 2 * static_cast<sal_Int32>(std::lround(hmm * 96.0 / 2540.0));
+}
+
+void BM_ImageFileExportBesideLibreOfficesRendering(benchmark::State& state) {
+    auto& o = Office::get();
+    if (!o.excel) return state.SkipWithError("LibreOffice is not installed or did not start");
+    QTemporaryDir root, lock, plain;
+    platform::RecordingPrompt prompt;
+    platform::RecordingShell shell;
+    platform::InstanceLock instance(lock.path());
+    run::Services services{*o.host, prompt, shell, instance, platform::OutputFolders{root.path()}};
+    run::RunState runState;
+    startup::attachOffice(*o.host, runState.office);
+    test::ListRows list;
+    const QString sheet = o.excel->activeSheet()->name();
+    for (const auto& co : o.excel->activeSheet()->chartObjects())
+        list.rows.push_back(
+            {co->name(), {sheet, {}, {}, {}, QStringLiteral("Embedded"), {}, co->name()}, true});
+
+    auto session = o.soffice->session();
+    Reference<css::frame::XModel> model(session->desktop()->getCurrentComponent(), UNO_QUERY_THROW);
+    Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
+    Reference<css::drawing::XDrawPageSupplier> page(view->getActiveSheet(), UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> shapes(page->getDrawPage(), UNO_QUERY_THROW);
+    auto renderPlain = [&] {
+        for (int i = 0; i < shapes->getCount(); ++i) {
+            Reference<css::drawing::XShape> shape(shapes->getByIndex(i), UNO_QUERY_THROW);
+            const auto size = shape->getSize();
+            auto filter = session->create("com.sun.star.drawing.GraphicExportFilter");
+            Reference<css::document::XExporter>(filter, UNO_QUERY_THROW)
+                ->setSourceDocument(Reference<css::lang::XComponent>(shape, UNO_QUERY_THROW));
+            css::beans::PropertyValue pixels[2];
+            pixels[0].Name = lo::ous("PixelWidth");
+            pixels[0].Value <<= twiceScreenPixels(size.Width);
+            pixels[1].Name = lo::ous("PixelHeight");
+            pixels[1].Value <<= twiceScreenPixels(size.Height);
+            css::beans::PropertyValue args[3];
+            args[0].Name = lo::ous("MediaType");
+            args[0].Value <<= lo::ous("image/png");
+            args[1].Name = lo::ous("URL");
+            args[1].Value <<= lo::ous(
+                QUrl::fromLocalFile(plain.filePath(QStringLiteral("%1.png").arg(i))).toString());
+            args[2].Name = lo::ous("FilterData");
+            args[2].Value <<= css::uno::Sequence<css::beans::PropertyValue>(pixels, 2);
+            Reference<css::document::XFilter>(filter, UNO_QUERY_THROW)
+                ->filter(css::uno::Sequence<css::beans::PropertyValue>(args, 3));
+        }
+    };
+    double plainSeconds = 0, exportSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        renderPlain();
+        plainSeconds += clock.nsecsElapsed() / 1e9;
+        clock.restart();
+        images::ExportRun run{services, runState, list, nullptr, {}};
+        images::ExportCheckedItemsToImageFiles(run, {imaging::Format::Png, true, false});
+        exportSeconds += clock.nsecsElapsed() / 1e9;
+    }
+    if (!prompt.texts().isEmpty())
+        state.SkipWithError(prompt.texts().join('|').toStdString().c_str());
+    state.counters["ratio"] = exportSeconds / plainSeconds;
+    state.counters["plain_per_chart_ms"] =
+        plainSeconds * 1000 / double(state.iterations()) / shapes->getCount();
+    state.counters["export_per_chart_ms"] =
+        exportSeconds * 1000 / double(state.iterations()) / shapes->getCount();
+}
+
 BENCHMARK(BM_PlainUnoCopyAndPicture)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_AdapterCopyAndPicture)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImageFileExport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ImageFileExportBesideLibreOfficesRendering)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 
 #include <QDir>
 
-#include "mainform/Exports.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "office/memory/Office.h"
@@ -14,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "startup/Dispatch.h"
+#include "startup/FeatureExports.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ struct Loaded {
         : host(office::memory::Office::fromJson(json, QStringLiteral("bench"))),
           instance(QDir::tempPath()),
           services{*host, prompt, shell, instance, platform::OutputFolders{QDir::tempPath()}},
-          exports(prompt) {
+          session{services, state, features, nullptr, nullptr, {}},
+          exports(session) {
         startup::attachOffice(*host, state.office);
         state.office.itemCount = inventory::CountItems(*state.office.excel, *state.office.workbook);
     }
@@ -55,7 +56,9 @@ struct Loaded {
     platform::InstanceLock instance;
     run::Services services;
     run::RunState state;
-    mainform::MissingExports exports;
+    startup::Features features;  // a benchmark launches nothing
+    startup::Run session;
+    startup::FeatureExports exports;
     bench::NoProgress progress;
 };
 

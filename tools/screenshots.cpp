@@ -13,7 +13,6 @@
 #include "chrome/ProgressWindow.h"
 #include "images/DialogImageFiles.h"
 #include "layout/LayoutForm.h"
-#include "mainform/Exports.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "office/memory/Office.h"
@@ -26,6 +25,7 @@
 #include "powerpoint/PictureStyles.h"
 #include "startup/CorvaneLoad.h"
 #include "startup/Dispatch.h"
+#include "startup/FeatureExports.h"
 #include "startup/SplashProgress.h"
 #include "web/DialogHTML.h"
 #include "word/DialogWord.h"
@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     splash.hide();
 
     statesheet::OpenMainForm(state.office, prompt, {});
-    mainform::MissingExports exports(prompt);
+    startup::Features features;  // nothing is launched from a picture
+    startup::Run session{services, state, features, nullptr, nullptr, {}};
+    startup::FeatureExports exports(session);
     startup::SplashProgress progress(state.progress, nullptr, host->pacer());
     mainform::UserformObj form(services, state, exports, progress, {});
     form.Form_Load();

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/Compositor.h"
+#include "platform/widgets/Compositor.h"
 
 namespace chrome {
 

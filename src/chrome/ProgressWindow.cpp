@@ -54,7 +54,6 @@ ProgressWindow::ProgressWindow(int destination, int total, QWidget* parent)
 }
 
 void ProgressWindow::AdvanceExportProgress(int& done, int total) {
-    closeExportDialogs();
     ++done;
     total_->setText(QString::number(total));
     stepBar(*bar_, done, total);
@@ -84,10 +83,20 @@ void ProgressWindow::timerEvent(QTimerEvent* event) {
     QWidget::timerEvent(event);
 }
 
-void closeExportDialogs() {
-    static const QStringList dialogs = {"Dialog", "DialogPDF", "DialogWord", "DialogHTML"};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (dialogs.contains(w->objectName()) && w->isVisible()) w->close();
+ShownProgress::ShownProgress(int destination, int total, run::Windows& windows)
+    : window_(new ProgressWindow(destination, total)), windows_(windows) {
+    window_->show();
+}
+
+void ShownProgress::AdvanceExportProgress(int& done, int total) {
+    if (!window_) return;
+    windows_.closeExportDialogs();
+    // A dialog that closes may take the run's windows with it.
+    if (window_) window_->AdvanceExportProgress(done, total);
+}
+
+void ShownProgress::close() {
+    if (window_) window_->close();
 }
 
 }  // namespace chrome

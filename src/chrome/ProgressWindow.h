@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
+
+#include "run/ExportProgress.h"
+#include "run/Windows.h"
 
 class QLabel;
 
@@ -16,8 +20,7 @@ class ProgressWindow : public QWidget {
   public:
     ProgressWindow(int destination, int total, QWidget* parent = nullptr);
 
-    // AdvanceExportProgress: one more item exported. Closes the export dialogs still open,
-    // counts it into `done` and shows `done` of `total`.
+    // One more item exported: counts it into `done` and shows `done` of `total`.
     void AdvanceExportProgress(int& done, int total);
 
     ProgressBar* bar() const { return bar_; }
@@ -36,7 +39,18 @@ class ProgressWindow : public QWidget {
     int frame_ = 0;
 };
 
-// Closes the export dialogs that are still open; a progress step starts with that.
-void closeExportDialogs();
+// The export window as an export sees it: made and shown with the export, and each step first
+// closes the run's export dialogs that are still open.
+class ShownProgress : public run::ExportProgress {
+  public:
+    ShownProgress(int destination, int total, run::Windows& windows);
+    void AdvanceExportProgress(int& done, int total) override;
+    void close() override;
+    ProgressWindow* window() const { return window_; }  // null once closed
+
+  private:
+    QPointer<ProgressWindow> window_;
+    run::Windows& windows_;
+};
 
 }  // namespace chrome

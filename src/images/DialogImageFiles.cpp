@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "chrome/ProgressWindow.h"
 #include "chrome/ThemedButton.h"
 #include "images/DialogParts.h"
 #include "images/PasteToImagesFiles.h"
@@ -40,6 +41,7 @@ DialogImageFiles::DialogImageFiles(run::Services& services, run::RunState& state
       chooser_(chooser),
       target_(std::move(target)) {
     setObjectName(QStringLiteral("DialogImageFiles"));
+    state_.windows.add(this);
     setWindowTitle(QStringLiteral("Corvane to Files"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -140,9 +142,8 @@ void DialogImageFiles::ContinueOk_Click() {
 }
 
 void DialogImageFiles::confirm(const ImageFilesOptions& o) {
-    auto* progress = new chrome::ProgressWindow(4, state_.exportCount);
-    progress->show();
-    ExportRun run{services_, state_, target_.list, progress, target_.closeMainForm};
+    chrome::ShownProgress progress(4, state_.exportCount, state_.windows);
+    ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     ExportCheckedItemsToImageFiles(run, o);

@@ -1,14 +1,17 @@
 #pragma once
 
 // What every file export (image files, PDF, web page) works with: the run, the main form's list,
-// the progress window it advances, and the main form it closes at the end.
+// the progress it advances, and the main form it closes at the end.
 
-#include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
-#include "chrome/ProgressWindow.h"
 #include "imaging/Image.h"
+#include "office/Drawing.h"
+#include "run/ExportProgress.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
 #include "run/Services.h"
@@ -19,10 +22,10 @@ struct ExportRun {
     run::Services& services;
     run::RunState& state;
     run::ItemList& list;
-    QPointer<chrome::ProgressWindow> progress;  // none in selection exports
-    std::function<void()> closeMainForm;        // unloads the main form; may be empty
+    run::ExportProgress* progress = nullptr;  // none in selection exports
+    std::function<void()> closeMainForm;      // unloads the main form; may be empty
 
-    // AdvanceExportProgress, when a progress window shows.
+    // AdvanceExportProgress, when a progress shows.
     void advance();
     // Screen updating on, the progress window and the main form closed.
     void finish();
@@ -30,6 +33,14 @@ struct ExportRun {
     // image when the copy failed, never the previous item's picture. Errors are ignored but the
     // office going away, which reaches the caller.
     imaging::Image copyPicture(const run::ListRow& row);
+    // The row's item drawn by the office as `request` asks, without the clipboard; where the
+    // office draws no such picture, the clipboard's copy as copyPicture gives it. The progress
+    // advances; a null picture when neither worked.
+    office::Picture picture(const run::ListRow& row, const office::PictureRequest& request);
+
+    // The chart objects of each sheet, read once in the run: reading them asks the office about
+    // every shape of the sheet, which for each item would cost more than drawing it.
+    std::map<QString, std::vector<std::shared_ptr<office::ChartObject>>> chartObjects = {};
 };
 
 // True when the row's sheet exists in the active workbook and is visible; false on any error but

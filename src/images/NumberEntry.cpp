@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "mainform/SortKeys.h"
+#include "numbers/Numbers.h"
 
 namespace images {
 
@@ -21,12 +21,12 @@ void checkSizeFactor(platform::Prompt& prompt, const QString& text) {
     auto warn = [&](const QString& message) {
         prompt.show({message, platform::Icon::Exclamation, platform::Buttons::Ok, true});
     };
-    if (!mainform::isNumeric(text)) return warn(QStringLiteral("Type mismatch"));
+    if (!numbers::isNumeric(text)) return warn(QStringLiteral("Type mismatch"));
     const double value = text.trimmed().toDouble();
     // A 16-bit whole number, rounded half to even.
     if (!std::isfinite(value) || std::fabs(value) >= 32767.5)
         return warn(QStringLiteral("Overflow"));
-    const long long whole = mainform::roundHalfEven(value);
+    const long long whole = numbers::roundHalfEven(value);
     if (whole > 100 || whole < 1) warn(SizeFactorRange);
 }
 

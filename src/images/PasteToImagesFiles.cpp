@@ -71,7 +71,7 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
         const run::ListRow row = run.list.row(i);
         try {
             if (!row.checked || !sheetVisible(state, row.sheet())) continue;
-            const imaging::Image image = run.copyPicture(row);
+            const imaging::Image image = imaging::Image::fromPicture(run.picture(row, {}));
             const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
             if (image.isNull() || !isDirectlyInside(folder, path)) {
                 failed << itemLabel(row);
@@ -128,12 +128,19 @@ void ExportSelectionToImageFile(run::Services& services, run::RunState& state,
         services.prompt.warn(NothingSaved, false);
         return;
     }
+    std::shared_ptr<office::Chart> chart;
     office::ignoreErrors([&] {
         if (sheet->type() == office::xlWorksheet &&
-            selection.kind == office::Selection::Kind::ChartArea && selection.chart)
-            selection.chart->copy();
-        if (sheet->type() == office::xlChart) sheet->chart()->copy();
+            selection.kind == office::Selection::Kind::ChartArea)
+            chart = selection.chart;
+        if (sheet->type() == office::xlChart) chart = sheet->chart();
     });
+    // The office's own drawing of the chart where it has one, else the clipboard's copy.
+    office::Picture drawn;
+    if (chart) {
+        office::ignoreErrors([&] { drawn = office::draw(*chart, {}); });
+        if (drawn.isNull()) office::ignoreErrors([&] { chart->copy(); });
+    }
 
     if (selection.kind == office::Selection::Kind::Range && selection.range &&
         selection.range->areaCount() == 1 && sheet->type() == office::xlWorksheet) {
@@ -150,7 +157,8 @@ void ExportSelectionToImageFile(run::Services& services, run::RunState& state,
     }
 
     QDir().mkpath(folder);
-    const imaging::Image image = imaging::Image::fromClipboard(clipboard);
+    const imaging::Image image = drawn.isNull() ? imaging::Image::fromClipboard(clipboard)
+                                                : imaging::Image::fromPicture(drawn);
     if (image.isNull()) {
         services.prompt.warn(NothingSaved, false);
         return;

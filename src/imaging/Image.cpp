@@ -151,6 +151,16 @@ bool tiffAvailable() {
     return QImageWriter::supportedImageFormats().contains("tiff");
 }
 
+QSizeF nominalSize(const office::Picture& picture) {
+    if (picture.isVector()) {
+        QSvgRenderer renderer(picture.svg);
+        if (renderer.isValid()) return nominalInches(picture.svg, renderer) * 72.0;
+    }
+    const Image image(picture.bitmap);
+    if (image.isNull()) return {};
+    return {image.width(), image.height()};
+}
+
 Image::Image(QImage bitmap) : m_bitmap(std::move(bitmap)) {}
 
 Image Image::fromPicture(const office::Picture& picture, double dpi) {

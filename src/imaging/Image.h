@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include "office/Clipboard.h"
@@ -27,6 +28,10 @@ struct SaveResult {
     QString message;  // why the save failed; empty on success
     explicit operator bool() const { return ok; }
 };
+
+// A picture's nominal size in points: a vector picture's own, a bitmap's at its resolution (96
+// dpi when it has none). Empty when the picture is null or its SVG cannot be read.
+QSizeF nominalSize(const office::Picture& picture);
 
 // A bitmap with the resolution it is meant to be shown at (its dots per metre), so that it
 // knows its nominal size as well as its pixel size.

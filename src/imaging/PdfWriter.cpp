@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSvgRenderer>
 
 #include <cstdlib>
 #include <optional>
@@ -149,6 +150,21 @@ bool PdfWriter::drawImage(const Image& image, double x, double y, double width, 
     m_state->painter.drawImage(QRectF(topLeft, QSizeF(width, height) * kUnitsPerCm),
                                image.bitmap());
     return true;
+}
+
+bool PdfWriter::drawPicture(const office::Picture& picture, double x, double y, double width,
+                            double height) {
+    if (!m_state || !m_state->pageOpen) return false;
+    if (picture.isVector()) {
+        QSvgRenderer renderer(picture.svg);
+        if (renderer.isValid()) {
+            const QPointF topLeft = m_state->toDevice(x, y + height);
+            renderer.render(&m_state->painter,
+                            QRectF(topLeft, QSizeF(width, height) * kUnitsPerCm));
+            return true;
+        }
+    }
+    return drawImage(Image(picture.bitmap), x, y, width, height);
 }
 
 bool PdfWriter::drawText(double x, double y, const QString& text, double fontSizePt,

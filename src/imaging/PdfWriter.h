@@ -44,6 +44,10 @@ class PdfWriter {
     // Draws the image stretched over the rectangle whose bottom-left corner is (x, y).
     // False when no page is open or the image is null.
     bool drawImage(const Image& image, double x, double y, double width, double height);
+    // Draws the picture so: a vector picture as vector drawing, which stays sharp at any zoom.
+    // False when no page is open or the picture cannot be drawn.
+    bool drawPicture(const office::Picture& picture, double x, double y, double width,
+                     double height);
     // Draws one line of text with its baseline at height y; x is where the text starts, its
     // middle or its end, by `align`. False when no page is open.
     bool drawText(double x, double y, const QString& text, double fontSizePt,

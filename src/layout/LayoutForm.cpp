@@ -68,6 +68,7 @@ void LayoutSlider::setShownValue(double value) {
 LayoutForm::LayoutForm(run::Services& services, run::RunState& state, QWidget* parent)
     : QDialog(parent, Qt::WindowStaysOnTopHint), services_(services), state_(state) {
     setObjectName(QStringLiteral("LayoutForm"));
+    state_.windows.add(this);
     setWindowTitle(QStringLiteral("Corvane"));
     // Modal without a nested event loop, so that a run without a user can close it.
     setWindowModality(Qt::ApplicationModal);

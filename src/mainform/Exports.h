@@ -3,12 +3,6 @@
 // What the main form starts but does not do itself: the export dialogs and the exports of the
 // previewed item. The export features implement it; start-up hands it to the form.
 
-#include <QString>
-
-namespace platform {
-class Prompt;
-}
-
 namespace mainform {
 
 class Exports {
@@ -30,25 +24,6 @@ class Exports {
 
     // The form closes: the windows the exports opened go with it.
     virtual void closeAll() {}
-};
-
-// Says, for each operation, that this build does not have it yet.
-class MissingExports : public Exports {
-  public:
-    explicit MissingExports(platform::Prompt& prompt) : prompt_(prompt) {}
-    void openPowerPointDialog() override { missing(QStringLiteral("Export to slides")); }
-    void startWordExport() override { missing(QStringLiteral("Export to documents")); }
-    void openWebDialog() override { missing(QStringLiteral("Export to a web page")); }
-    void openPdfDialog() override { missing(QStringLiteral("Export to PDF")); }
-    void openImageFilesDialog() override { missing(QStringLiteral("Export to image files")); }
-    void showLayoutForm() override { missing(QStringLiteral("The layout window")); }
-    void exportSelectionToPowerPoint(int) override { missing(QStringLiteral("Export to slides")); }
-    void exportSelectionToWord(int) override { missing(QStringLiteral("Export to documents")); }
-    void exportSelectionToImageFile() override { missing(QStringLiteral("Export to image files")); }
-
-  private:
-    void missing(const QString& what);
-    platform::Prompt& prompt_;
 };
 
 }  // namespace mainform

@@ -1,8 +1,6 @@
 #include "mainform/SortKeys.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-#include <cmath>
+#include "numbers/Numbers.h"
 
 namespace mainform {
 
@@ -15,12 +13,6 @@ QString InvertDigits(const QString& text) {
             c = ' ';
     }
     return out;
-}
-
-bool isNumeric(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch();
 }
 
 namespace {
@@ -39,21 +31,10 @@ QString fixedKey(double value) {
 }  // namespace
 
 QString numberSortKey(const QString& text) {
-    if (!isNumeric(text)) return QString();
+    if (!numbers::isNumeric(text)) return QString();
     const double value = text.trimmed().toDouble();
     if (value < 0) return '&' + InvertDigits(fixedKey(-value));
     return fixedKey(value);
-}
-
-QString Validate_Number_Entry(QString text) {
-    while (!text.isEmpty() && !isNumeric(text) && text != QLatin1String("-")) text.chop(1);
-    text = text.trimmed();
-    if (!text.isEmpty() && !isNumeric(text)) text.clear();
-    return text;
-}
-
-long long roundHalfEven(double value) {
-    return static_cast<long long>(std::nearbyint(value));
 }
 
 }  // namespace mainform

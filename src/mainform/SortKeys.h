@@ -14,15 +14,4 @@ QString InvertDigits(const QString& text);
 // the empty text for anything that is not a number.
 QString numberSortKey(const QString& text);
 
-// Whether a text is a number as the user types it: optional sign, digits, one decimal point,
-// optional exponent; spaces around it are allowed.
-bool isNumeric(const QString& text);
-
-// What the slide-number box keeps of a typed text: a non-number loses characters from its end
-// until it is a number, "-" or empty; then it is trimmed, and what is still no number goes.
-QString Validate_Number_Entry(QString text);
-
-// Banker's rounding of a numeric text, as the slide numbers are rounded.
-long long roundHalfEven(double value);
-
 }  // namespace mainform

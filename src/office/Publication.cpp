@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
 #include "office/Error.h"
 #include "platform/Files.h"
@@ -28,10 +29,14 @@ QString imageTag(const QFileInfo& page, const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG") || !platform::saveWhole(folder.filePath(name), png).isEmpty())
         failed();
+    // Shown at its size on the screen, whatever detail its pixels hold.
+    auto onScreen = [](int pixels, int dotsPerMetre) {
+        return dotsPerMetre > 0 ? int(std::lround(pixels * 96 / (dotsPerMetre * 0.0254))) : pixels;
+    };
     return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\">\n")
         .arg((folderName + '/' + name).toHtmlEscaped())
-        .arg(image.width())
-        .arg(image.height());
+        .arg(onScreen(image.width(), image.dotsPerMeterX()))
+        .arg(onScreen(image.height(), image.dotsPerMeterY()));
 }
 
 QString division(const QString& divId, const QString& sheet, const QString& source,

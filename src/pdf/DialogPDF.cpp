@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "chrome/ProgressWindow.h"
 #include "chrome/ThemedButton.h"
 #include "images/DialogParts.h"
 #include "images/NumberEntry.h"
@@ -29,6 +30,7 @@ DialogPDF::DialogPDF(run::Services& services, run::RunState& state, platform::Ch
       chooser_(chooser),
       target_(std::move(target)) {
     setObjectName(QStringLiteral("DialogPDF"));
+    state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Corvane to PDF"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -135,9 +137,8 @@ void DialogPDF::ContinueOk_Click() {
 
 void DialogPDF::confirm(const run::PdfExportSettings& chosen) {
     state_.pdf = chosen;
-    auto* progress = new chrome::ProgressWindow(3, state_.exportCount);
-    progress->show();
-    images::ExportRun run{services_, state_, target_.list, progress, target_.closeMainForm};
+    chrome::ShownProgress progress(3, state_.exportCount, state_.windows);
+    images::ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     YesPaste6PDF(run, state_.pdf);

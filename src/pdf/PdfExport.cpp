@@ -83,12 +83,13 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
     int page = 0;
     for (int i = 0; i < run.list.rowCount(); ++i) {
         const run::ListRow row = run.list.row(i);
-        imaging::Image image;
+        office::Picture picture;
         try {
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
             run.list.selectRow(i);
             ++page;
-            image = run.copyPicture(row);
+            // Vector where the office draws one: sharp at any zoom and in print.
+            picture = run.picture(row, {true});
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
             // The unfinished document is dropped: nothing appears under its name.
@@ -100,11 +101,12 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
 
         writer.setPageSize(PageWidth, ItemPageHeight);
         if (!writer.newPage()) return failed();
-        if (image.isNull()) {
+        const QSizeF size = imaging::nominalSize(picture);
+        if (size.isEmpty()) {
             missing << images::itemLabel(row);
-        } else if (const auto at = placePicture(image.width(), image.height(), settings.sizeFactor);
+        } else if (const auto at = placePicture(size.width(), size.height(), settings.sizeFactor);
                    at && at->width > 0) {
-            writer.drawImage(image, at->x, at->y, at->width, at->height);
+            writer.drawPicture(picture, at->x, at->y, at->width, at->height);
             drawn << row.key();
         }
         if (settings.captions) writer.drawText(10, 14, row.caption(), 25, TextAlign::Center);

@@ -1,19 +1,6 @@
 #include "platform/Choosers.h"
 
-#include <QFileDialog>
-
-#include "platform/DialogPrompt.h"
-
 namespace platform {
-
-QString DialogChooser::chooseFolder(const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(raisingWindow(), title, start);
-}
-
-QString DialogChooser::chooseSaveFile(const QString& title, const QString& startFolder,
-                                      const QString& filter) {
-    return QFileDialog::getSaveFileName(raisingWindow(), title, startFolder, filter);
-}
 
 QString RecordingChooser::next() {
     if (answers_.empty()) return {};

@@ -18,14 +18,6 @@ class Chooser {
                                    const QString& filter) = 0;
 };
 
-// QFileDialog.
-class DialogChooser : public Chooser {
-  public:
-    QString chooseFolder(const QString& title, const QString& start) override;
-    QString chooseSaveFile(const QString& title, const QString& startFolder,
-                           const QString& filter) override;
-};
-
 // Records each request and answers from a queue; cancels when the queue is empty.
 class RecordingChooser : public Chooser {
   public:

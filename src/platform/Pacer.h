@@ -13,13 +13,6 @@ class Pacer {
     virtual void processEvents(int passes = 1) = 0;
 };
 
-// Real waits, processing events while they last.
-class EventLoopPacer : public Pacer {
-  public:
-    void wait(int milliseconds) override;
-    void processEvents(int passes = 1) override;
-};
-
 // No waits: for an office whose calls complete before they return. Events still run.
 class ImmediatePacer : public Pacer {
   public:

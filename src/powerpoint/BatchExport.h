@@ -6,14 +6,11 @@
 #include <QString>
 #include <functional>
 
+#include "run/ExportProgress.h"
 #include "run/FormLink.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
 #include "run/Services.h"
-
-namespace chrome {
-class ProgressWindow;
-}
 
 namespace powerpoint {
 
@@ -33,13 +30,12 @@ void ReadSlideExportOptions(run::Services& services, run::RunState& state);
 // The source label at the bottom of the slide in view: the workbook's full path.
 void AddSourceLabel(run::Services& services, run::RunState& state);
 
-// Runs the export. The progress window, when given, advances per item and is closed at the end.
+// Runs the export. The progress, when given, advances per item and is closed at the end.
 // A failure or a range of several areas stops the export with a message; the spreadsheet, the
-// main form and the progress window are then given back as they were before it started. True
+// main form and the progress are then given back as they were before it started. True
 // when every item was exported.
 bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, MainFormLink& form,
-                                const SlideExportOptions& options,
-                                chrome::ProgressWindow* progress);
+                                const SlideExportOptions& options, run::ExportProgress* progress);
 
 // The slide number of a row as a whole number: empty reads as 0; throws for text that is no
 // number.

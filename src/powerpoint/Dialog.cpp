@@ -1,6 +1,5 @@
 #include "powerpoint/Dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +30,6 @@ namespace {
 constexpr int MaxLabelWidth = 7692;
 const QString HostMacro = QStringLiteral("0CorvaneHost.xlam!OpenExistingPPtfile");
 const QString NothingSelected = QStringLiteral("No objects were selected for pasting");
-const QString SlideNumberTooHigh = QStringLiteral(
-    "At least one Slide Number in the list is greater\rthan the number of slides in the "
-    "PowerPoint file.\rExport can't take place ");
 
 QPixmap buttonPicture(const QColor& color, const QString& text) {
     QPixmap p(110, 34);
@@ -79,6 +75,7 @@ Dialog::Dialog(run::Services& services, run::RunState& state, MainFormLink form,
       state_(state),
       form_(std::move(form)) {
     setObjectName(QStringLiteral("Dialog"));
+    state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Corvane 4.5"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -251,9 +248,7 @@ void Dialog::confirm(const SlideExportOptions& options) {
         setStatus(NoPowerPointText, true);
         return;
     }
-    auto* progress = new chrome::ProgressWindow(0, state_.exportCount);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->show();
+    chrome::ShownProgress progress(0, state_.exportCount, state_.windows);
     ignoreErrors([&] {
         state_.office.presentation = services_.host.attachPowerPoint()->activePresentation();
     });
@@ -264,7 +259,7 @@ void Dialog::confirm(const SlideExportOptions& options) {
     auto& services = services_;
     auto& state = state_;
     hide();
-    ExportCheckedItemsToSlides(services, state, form, options, progress);
+    ExportCheckedItemsToSlides(services, state, form, options, &progress);
     if (self) self->close();
 }
 
@@ -301,22 +296,15 @@ void Dialog::ThemedButton1_Click() {
     ignoreErrors([&] { ctx.powerPoint = services_.host.attachPowerPoint(); });
     try {
         if (!ctx.powerPoint)
-            throw office::Error(91,
+            throw office::Error(office::errors::ObjectNotSet,
                                 QStringLiteral("Object variable or With block variable not set"));
         auto active = ctx.powerPoint->activePresentation();
         if (!active)
             throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
         if (form_.predefinedSlides() && form_.list) {
-            const int slides = active->slideCount();
-            state_.exportCount = 0;
-            for (int i = 0; i < form_.list->rowCount(); ++i) {
-                const auto row = form_.list->row(i);
-                if (!row.checked || row.slide().isEmpty()) continue;
-                ++state_.exportCount;
-                int number = 0;
-                ignoreErrors([&] { number = SlideNumber(row.slide()); });
-                if (number > slides) state_.slideNumberWarning = SlideNumberTooHigh;
-            }
+            const auto count = run::countPredefinedSlides(*form_.list, active->slideCount());
+            state_.exportCount = count.exportCount;
+            if (!count.warning.isEmpty()) state_.slideNumberWarning = count.warning;
         }
         const QString name = active->name();
         form_.setActiveFile(name);
@@ -333,7 +321,7 @@ void Dialog::ThemedButton1_Click() {
         }
         Text2_->setText(name);
         Timer1_.stop();
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         close();
         ignoreErrors([&] { form_.restore(); });
     }
@@ -371,17 +359,17 @@ void Dialog::Timer2_Timer() {
 }
 
 Dialog* openDialog(run::Services& services, run::RunState& state, MainFormLink form) {
-    closeWindows();
+    closeWindows(state);
     auto* dialog = new Dialog(services, state, std::move(form));
     dialog->Form_Load();
     dialog->show();
     return dialog;
 }
 
-void closeWindows() {
-    static const QStringList names = {"Dialog", "PredefinedStyles", "LayoutForm"};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (names.contains(w->objectName()) && w->isVisible()) w->close();
+void closeWindows(run::RunState& state) {
+    state.windows.close<Dialog>();
+    state.windows.close<PredefinedStyles>();
+    state.windows.close<layout::LayoutForm>();
 }
 
 }  // namespace powerpoint

@@ -80,6 +80,6 @@ class Dialog : public QWidget {
 Dialog* openDialog(run::Services& services, run::RunState& state, MainFormLink form);
 
 // Closes the windows of the PowerPoint export that are open.
-void closeWindows();
+void closeWindows(run::RunState& state);
 
 }  // namespace powerpoint

@@ -93,6 +93,7 @@ QPixmap samplePicture() {
 PredefinedStyles::PredefinedStyles(run::RunState& state, QWidget* parent)
     : QDialog(parent, Qt::WindowStaysOnTopHint), state_(state) {
     setObjectName(QStringLiteral("PredefinedStyles"));
+    state_.windows.add(this);
     setWindowTitle(QStringLiteral(" Corvane 4.5"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "office/OfficeContext.h"
 #include "office/Value.h"
 #include "office/Word.h"
+#include "run/Windows.h"
 #include "statesheet/StateSheet.h"
 
 namespace run {
@@ -91,6 +92,9 @@ struct RunState {
     PowerPointRun powerPoint;
     int pictureStyle = 0;
     LayoutSettings layout;
+
+    // The windows of the run, for closing them by kind or type.
+    Windows windows;
 
     ExportRecord exported;
     // The user was told the office went away: the end of the run does not say it again.

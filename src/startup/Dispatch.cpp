@@ -19,17 +19,9 @@ QString messages::tooManyItems(int count) {
         .arg(inventory::MaxItems);
 }
 
-QString messages::notInThisBuild(const QString& what) {
-    return QStringLiteral("%1 is not available in this version of Corvane yet.").arg(what);
-}
-
 namespace {
 
 using office::ignoreErrors;
-
-void notYet(Run& run, const QString& what) {
-    run.services.prompt.warn(messages::notInThisBuild(what));
-}
 
 bool needsWorkbook(const QString& code) {
     static const QStringList codes = {"/212", "/312", "/3122", "/412", "/512",
@@ -99,9 +91,9 @@ void dispatch(const QString& code, Run& run) {
         OpenWebPage(run, PurchaseAddress);
     } else if (code == QLatin1String("/004") || code == QLatin1String("/922")) {
         run.services.instance.acquire();  // while it is open, it counts as a running Corvane
-        f.showAbout ? f.showAbout(run) : notYet(run, QStringLiteral("The About window"));
+        f.showAbout(run);
     } else if (code == QLatin1String("/006")) {
-        f.showLayoutForm ? f.showLayoutForm(run) : notYet(run, QStringLiteral("The layout window"));
+        f.showLayoutForm(run);
     } else if (code == QLatin1String("/112")) {
         startBatchMode(run);
     } else if (code == QLatin1String("/3122")) {
@@ -109,23 +101,19 @@ void dispatch(const QString& code, Run& run) {
             run.services.prompt.warn(messages::EmbeddedCharts);
             return;
         }
-        f.selectionToPowerPoint ? f.selectionToPowerPoint(run, 2)
-                                : notYet(run, QStringLiteral("Export to slides"));
+        f.selectionToPowerPoint(run, 2);
     } else if (code == QLatin1String("/212") || code == QLatin1String("/312") ||
                code == QLatin1String("/412")) {
         const int format = code == QLatin1String("/212")   ? 0
                            : code == QLatin1String("/312") ? 1
                                                            : 3;
-        f.selectionToPowerPoint ? f.selectionToPowerPoint(run, format)
-                                : notYet(run, QStringLiteral("Export to slides"));
+        f.selectionToPowerPoint(run, format);
     } else if (code == QLatin1String("/512") || code == QLatin1String("/612") ||
                code == QLatin1String("/712") || code == QLatin1String("/812")) {
         const int kind = code.mid(1, 1).toInt() - 5;
-        f.selectionToWord ? f.selectionToWord(run, kind)
-                          : notYet(run, QStringLiteral("Export to documents"));
+        f.selectionToWord(run, kind);
     } else if (code == QLatin1String("/111")) {
-        f.selectionToImageFile ? f.selectionToImageFile(run)
-                               : notYet(run, QStringLiteral("Export to image files"));
+        f.selectionToImageFile(run);
     }
 }
 
@@ -152,13 +140,7 @@ void startBatchMode(Run& run) {
     const bool opened = statesheet::OpenMainForm(ctx, prompt, [&] {
         run.splash->show();
         run.services.pacer().processEvents(1);
-        if (run.features.showMainForm) {
-            run.features.showMainForm(
-                run);  // the main form closes the splash once its list is filled
-        } else {
-            run.splash.reset();
-            notYet(run, QStringLiteral("The main form"));
-        }
+        run.features.showMainForm(run);  // the main form closes the splash once filled
     });
     if (!opened) run.splash.reset();
 }

@@ -1,54 +1,41 @@
 #include "startup/FeatureExports.h"
 
-#include "startup/Messages.h"
-
 namespace startup {
 
-void FeatureExports::call(const std::function<void(Run&)>& feature, const QString& what) {
-    if (feature)
-        feature(run_);
-    else
-        run_.services.prompt.warn(messages::notInThisBuild(what));
-}
-
 void FeatureExports::openPowerPointDialog() {
-    call(run_.features.powerPointDialog, QStringLiteral("Export to slides"));
+    run_.features.powerPointDialog(run_);
 }
 
 void FeatureExports::startWordExport() {
-    call(run_.features.wordExport, QStringLiteral("Export to documents"));
+    run_.features.wordExport(run_);
 }
 
 void FeatureExports::openWebDialog() {
-    call(run_.features.webDialog, QStringLiteral("Export to a web page"));
+    run_.features.webDialog(run_);
 }
 
 void FeatureExports::openPdfDialog() {
-    call(run_.features.pdfDialog, QStringLiteral("Export to PDF"));
+    run_.features.pdfDialog(run_);
 }
 
 void FeatureExports::openImageFilesDialog() {
-    call(run_.features.imageFilesDialog, QStringLiteral("Export to image files"));
+    run_.features.imageFilesDialog(run_);
 }
 
 void FeatureExports::showLayoutForm() {
-    call(run_.features.showLayoutForm, QStringLiteral("The layout window"));
+    run_.features.showLayoutForm(run_);
 }
 
 void FeatureExports::exportSelectionToPowerPoint(int pasteFormat) {
-    const auto& f = run_.features.selectionToPowerPoint;
-    call(f ? [&](Run& r) { f(r, pasteFormat); } : std::function<void(Run&)>{},
-         QStringLiteral("Export to slides"));
+    run_.features.selectionToPowerPoint(run_, pasteFormat);
 }
 
 void FeatureExports::exportSelectionToWord(int pasteFormat) {
-    const auto& f = run_.features.expressPasteToWord;
-    call(f ? [&](Run& r) { f(r, pasteFormat); } : std::function<void(Run&)>{},
-         QStringLiteral("Export to documents"));
+    run_.features.expressPasteToWord(run_, pasteFormat);
 }
 
 void FeatureExports::exportSelectionToImageFile() {
-    call(run_.features.selectionToImageFile, QStringLiteral("Export to image files"));
+    run_.features.selectionToImageFile(run_);
 }
 
 void FeatureExports::closeAll() {

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include "mainform/Exports.h"
 #include "startup/Run.h"
 
 namespace startup {
 
-// What the main form launches, routed to the features of this build; a feature this build
-// lacks says so in a message instead of doing nothing.
+// What the main form launches, routed to the features.
 class FeatureExports : public mainform::Exports {
   public:
     explicit FeatureExports(Run& run) : run_(run) {}
@@ -25,7 +22,6 @@ class FeatureExports : public mainform::Exports {
     void closeAll() override;
 
   private:
-    void call(const std::function<void(Run&)>& feature, const QString& what);
     Run& run_;
 };
 

@@ -1,7 +1,5 @@
 #include "startup/FileFeatures.h"
 
-#include <QApplication>
-
 #include "images/DialogImageFiles.h"
 #include "images/PasteToImagesFiles.h"
 #include "pdf/DialogPDF.h"
@@ -18,15 +16,6 @@ std::optional<images::ExportTarget> formTarget(Run& run) {
     }
     return images::ExportTarget{*link.list, link.unload};
 }
-
-namespace {
-
-void closeNamed(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) w->close();
-}
-
-}  // namespace
 
 void addFileFeatures(Features& f, std::shared_ptr<platform::Chooser> chooser) {
     f.imageFilesDialog = [chooser](Run& run) {
@@ -54,10 +43,10 @@ void addFileFeatures(Features& f, std::shared_ptr<platform::Chooser> chooser) {
     f.selectionToImageFile = [](Run& run) {
         images::ExportSelectionToImageFile(run.services, run.state);
     };
-    f.closeWindows.push_back([](Run&) {
-        closeNamed(QStringLiteral("DialogImageFiles"));
-        closeNamed(QStringLiteral("DialogPDF"));
-        closeNamed(QStringLiteral("DialogHTML"));
+    f.closeWindows.push_back([](Run& run) {
+        run.state.windows.close<images::DialogImageFiles>();
+        run.state.windows.close<pdf::DialogPDF>();
+        run.state.windows.close<web::DialogHTML>();
     });
 }
 

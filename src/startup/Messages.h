@@ -22,6 +22,5 @@ inline const QString AnotherInstance =
 inline const QString OpenFileTitle = QStringLiteral("Please choose a file to open");
 
 QString tooManyItems(int count);
-QString notInThisBuild(const QString& what);
 
 }  // namespace startup::messages

@@ -19,8 +19,7 @@ namespace startup {
 
 struct Run;
 
-// Handlers of codes that the feature folders provide. An empty one tells the user that this
-// build does not have it yet, rather than doing nothing.
+// Handlers of codes that the feature folders provide; start-up sets every one of them.
 struct Features {
     std::function<void(Run&)> showMainForm;
     std::function<void(Run&)> showLayoutForm;

@@ -15,7 +15,7 @@ void addSlideFeatures(Features& f) {
     f.powerPointDialog = [](Run& run) {
         powerpoint::openDialog(run.services, run.state, mainFormLink(run));
     };
-    f.closeWindows.push_back([](Run&) { powerpoint::closeWindows(); });
+    f.closeWindows.push_back([](Run& run) { powerpoint::closeWindows(run.state); });
 }
 
 }  // namespace startup

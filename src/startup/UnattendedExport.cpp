@@ -8,7 +8,7 @@
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "pdf/DialogPDF.h"
-#include "platform/Choosers.h"
+#include "platform/widgets/DialogChooser.h"
 #include "powerpoint/Dialog.h"
 #include "startup/FileFeatures.h"
 #include "startup/FormLink.h"

@@ -1,8 +1,5 @@
 #include "startup/WordFeatures.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include "startup/FormLink.h"
 #include "word/DialogWord.h"
 #include "word/PWordNewFile.h"
@@ -42,10 +39,7 @@ void addWordFeatures(Features& f) {
     f.expressPasteToWord = [](Run& run, int pasteFormat) {
         word::PasteSelectionForFormat(run.services, run.state, pasteFormat);
     };
-    f.closeWindows.push_back([](Run&) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<word::DialogWord*>(w) && w->isVisible()) w->close();
-    });
+    f.closeWindows.push_back([](Run& run) { run.state.windows.close<word::DialogWord>(); });
 }
 
 }  // namespace startup

@@ -8,10 +8,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "chrome/ProgressWindow.h"
 #include "chrome/ThemedButton.h"
 #include "images/DialogParts.h"
 #include "images/NumberEntry.h"
-#include "mainform/SortKeys.h"
+#include "numbers/Numbers.h"
 #include "web/PHTML.h"
 
 namespace web {
@@ -29,6 +30,7 @@ DialogHTML::DialogHTML(run::Services& services, run::RunState& state, images::Ex
       state_(state),
       target_(std::move(target)) {
     setObjectName(QStringLiteral("DialogHTML"));
+    state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Paste to HTML"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -112,7 +114,7 @@ void DialogHTML::TextBox10_Change() {
     if (cleaning_) return;
     // Setting the text runs this handler again; the cleaned text is stable, so once is enough.
     cleaning_ = true;
-    const QString cleaned = mainform::Validate_Number_Entry(TextBox10_->text());
+    const QString cleaned = numbers::Validate_Number_Entry(TextBox10_->text());
     if (cleaned != TextBox10_->text()) TextBox10_->setText(cleaned);
     cleaning_ = false;
 }
@@ -142,9 +144,8 @@ void DialogHTML::ContinueOk_Click() {
 void DialogHTML::confirm(const run::WebExportSettings& chosen) {
     state_.web = chosen;
     state_.exportCount = run::countChecked(target_.list);
-    auto* progress = new chrome::ProgressWindow(2, state_.exportCount);
-    progress->show();
-    images::ExportRun run{services_, state_, target_.list, progress, target_.closeMainForm};
+    chrome::ShownProgress progress(2, state_.exportCount, state_.windows);
+    images::ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     if (state_.web.sameWidth == 0)

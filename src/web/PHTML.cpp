@@ -128,7 +128,7 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
         imaging::Image image;
         try {
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-            image = run.copyPicture(row);
+            image = imaging::Image::fromPicture(run.picture(row, {}));
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
             state.officeGoneSaid = true;

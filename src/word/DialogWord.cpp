@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -40,6 +39,7 @@ QString DialogWord::formatText(int pasteFormat) {
 DialogWord::DialogWord(WordRun run, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), run_(std::move(run)) {
     setObjectName(QStringLiteral("DialogWord"));
+    run_.state.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Paste to Word"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -136,12 +136,10 @@ void DialogWord::confirm(const WordExportOptions& options) {
     state.wordShadow = options.shadow ? 1 : 0;
     WordRun run = run_;  // the dialog goes before the export starts
     close();
-    QPointer<chrome::ProgressWindow> progress =
-        new chrome::ProgressWindow(WordDestination, state.exportCount);
-    progress->show();
-    run.progress = progress.data();
+    chrome::ShownProgress progress(WordDestination, state.exportCount, state.windows);
+    run.progress = &progress;
     ExportToWord(run, state.pasteFormat);
-    if (progress) progress->close();
+    progress.close();
 }
 
 void DialogWord::SonicClick2_Click() {

@@ -6,13 +6,10 @@
 #include <memory>
 
 #include "office/Word.h"
+#include "run/ExportProgress.h"
 #include "run/ItemList.h"
 #include "run/RunState.h"
 #include "run/Services.h"
-
-namespace chrome {
-class ProgressWindow;
-}
 
 namespace word {
 
@@ -33,7 +30,7 @@ struct WordRun {
     run::Services& services;
     run::RunState& state;
     std::shared_ptr<MainForm> form;
-    chrome::ProgressWindow* progress = nullptr;  // advanced once per item when set
+    run::ExportProgress* progress = nullptr;  // advanced once per item when set
 };
 
 // Attaches the word processor, checks its document, counts the checked rows and opens the

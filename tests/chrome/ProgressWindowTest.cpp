@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "chrome/BarStep.h"
 #include "chrome/ProgressBar.h"
 #include "chrome/ProgressWindow.h"
+#include "run/Windows.h"
 
 namespace {
 
@@ -24,16 +26,31 @@ TEST(ProgressWindow, FourItemsStepByQuarters) {
 }
 
 TEST(ProgressWindow, AStepClosesTheExportDialogs) {
-    QDialog pdf, other;
+    // Only the run's export dialogs go: another window of the run, and a window of the same name
+    // that is not the run's, stay.
+    QDialog pdf, other, stranger;
     pdf.setObjectName("DialogPDF");
     other.setObjectName("About");
-    pdf.show();
-    other.show();
-    chrome::ProgressWindow window(0, 2);
+    stranger.setObjectName("DialogPDF");
+    run::Windows windows;
+    windows.add(&pdf, run::WindowKind::ExportDialog);
+    windows.add(&other);
+    for (QDialog* d : {&pdf, &other, &stranger}) d->show();
+    chrome::ShownProgress progress(0, 2, windows);
     int done = 0;
-    window.AdvanceExportProgress(done, 2);
+    progress.AdvanceExportProgress(done, 2);
     EXPECT_FALSE(pdf.isVisible());
     EXPECT_TRUE(other.isVisible());
+    EXPECT_TRUE(stranger.isVisible());
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(progress.window()->doneText(), "1");
+
+    // Gone before the export ends: the steps show nothing and count nothing.
+    progress.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(progress.window(), nullptr);
+    progress.AdvanceExportProgress(done, 2);
+    EXPECT_EQ(done, 1);
 }
 
 TEST(BarStep, PercentHoldsEveryCount) {

@@ -6,16 +6,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "Soffice.h"
 #include "images/ExportFixture.h"
 #include "images/PasteToImagesFiles.h"
+#include "office/Drawing.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "pdf/PdfExport.h"
+#include "support/Poppler.h"
 #include "support/Program.h"
 #include "web/PHTML.h"
 
@@ -70,6 +74,17 @@ QSize pngSize(const QString& file) {
     return reader.read().size();
 }
 
+// The share of a picture's pixels that are not near white.
+double inkShare(const QImage& image) {
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    qint64 ink = 0;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) ink += line[x] < 200;
+    }
+    return gray.isNull() ? 0 : double(ink) / (double(gray.width()) * gray.height());
+}
+
 TEST_F(LibreOfficeFiles, ChartExportWritesThePictureAtTheChartsSize) {
     const QString png = QDir(out.path()).filePath("revenue.png");
     chart("Data", "Revenue")->chart()->exportFile(png);
@@ -84,6 +99,49 @@ TEST_F(LibreOfficeFiles, ChartExportWritesThePictureAtTheChartsSize) {
                                QDir(out.path()).filePath("missing/revenue.png")}) {
         EXPECT_THROW(chart("Data", "Revenue")->chart()->exportFile(bad), office::Error);
         EXPECT_FALSE(QFile::exists(bad));
+    }
+}
+
+// Charts and ranges drawn by LibreOffice without the clipboard: bitmaps of twice the on-screen
+// pixels that keep the on-screen size as their nominal size, and vector pictures of that size
+// that draw something.
+TEST_F(LibreOfficeFiles, ChartsAndRangesAreDrawnAsVectorOrAtTwiceTheScreensPixels) {
+    auto& data = sheet("Data");
+    const QRectF cells = data.rangeGeometry(CellRect{1, 1, 5, 3});
+    struct Item {
+        const char* what;
+        std::function<office::Picture(const office::PictureRequest&)> draw;
+        QSizeF points;  // on the screen
+    };
+    const Item items[] = {
+        {"range", [&](const auto& r) { return office::draw(data.range("A1:C5"), r); },
+         cells.size()},
+        {"chart",
+         [&](const auto& r) { return office::draw(*chart("Data", "Revenue")->chart(), r); },
+         QSizeF(ChartPixels) * 72 / 96},
+        {"range", [&](const auto& r) { return office::draw(data.range("A1:C5"), r); },
+         cells.size()},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.what);
+        const office::Picture bitmap = item.draw({false, 2});
+        ASSERT_FALSE(bitmap.bitmap.isNull());
+        const imaging::Image image = imaging::Image::fromPicture(bitmap);
+        EXPECT_NEAR(image.pixelWidth(), item.points.width() * 96 / 72 * 2, 3);
+        EXPECT_NEAR(image.pixelHeight(), item.points.height() * 96 / 72 * 2, 3);
+        EXPECT_NEAR(image.width(), item.points.width(), 1);
+        EXPECT_NEAR(image.height(), item.points.height(), 1);
+
+        const office::Picture vector = item.draw({true, 2});
+        ASSERT_TRUE(vector.isVector());
+        const QSizeF size = imaging::nominalSize(vector);
+        EXPECT_NEAR(size.width(), item.points.width(), 1);
+        EXPECT_NEAR(size.height(), item.points.height(), 1);
+        // Qt's renderer reads LibreOffice's SVG: drawn, it looks like the bitmap.
+        const QImage drawn = imaging::Image::fromPicture(vector).bitmap().scaled(
+            image.bitmap().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_NEAR(inkShare(drawn), inkShare(image.bitmap()), 0.05);
+        EXPECT_GT(inkShare(drawn), 0.01);
     }
 }
 
@@ -221,9 +279,10 @@ TEST_F(LibreOfficeFiles, PublicationsWriteTablesAndChartPicturesIntoOnePage) {
     ASSERT_EQ(pictures.size(), 2) << html.toStdString();
     for (const auto& p : pictures) {
         EXPECT_TRUE(p.startsWith("page_files/"));
+        // Twice the chart's pixels on the screen.
         const QSize size = pngSize(QDir(out.path()).filePath(p));
-        EXPECT_NEAR(size.width(), ChartPixels.width(), 2);
-        EXPECT_NEAR(size.height(), ChartPixels.height(), 2);
+        EXPECT_NEAR(size.width(), 2 * ChartPixels.width(), 3);
+        EXPECT_NEAR(size.height(), 2 * ChartPixels.height(), 3);
     }
 
     first->setAutoRepublish(true);
@@ -255,9 +314,14 @@ TEST_F(LibreOfficeFiles, ImageFilesAndPdfOfTheCheckedItems) {
     const QString folder = t.services.folders.images();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{"Line-Trend.png", "Revenue-Data.png", "Totals-Data.png"}));
+    // Twice the pixels the items have on the screen.
     const QSize revenue = pngSize(QDir(folder).filePath("Revenue-Data.png"));
-    EXPECT_NEAR(revenue.width(), ChartPixels.width(), 20);
-    EXPECT_FALSE(pngSize(QDir(folder).filePath("Totals-Data.png")).isEmpty());
+    EXPECT_NEAR(revenue.width(), 2 * ChartPixels.width(), 3);
+    EXPECT_NEAR(revenue.height(), 2 * ChartPixels.height(), 3);
+    const QSizeF totals = sheet("Data").rangeGeometry(CellRect{1, 1, 5, 2}).size() * 96 / 72;
+    const QSize totalsPng = pngSize(QDir(folder).filePath("Totals-Data.png"));
+    EXPECT_NEAR(totalsPng.width(), 2 * totals.width(), 3);
+    EXPECT_NEAR(totalsPng.height(), 2 * totals.height(), 3);
 
     run::PdfExportSettings settings;
     settings.open = false;
@@ -270,6 +334,17 @@ TEST_F(LibreOfficeFiles, ImageFilesAndPdfOfTheCheckedItems) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 3)
         << "one page per checked item";
+    // Charts and ranges drawn as vector: no bitmap in the file, yet the pages show them.
+    if (const auto images = test::poppler("pdfimages", {"-list", pdfFile})) {
+        EXPECT_EQ(images->trimmed().count('\n'), 1) << images->toStdString();
+    }
+    QTemporaryDir pages;
+    if (test::poppler("pdftoppm", {"-r", "30", "-png", pdfFile, pages.filePath("p")})) {
+        const QStringList files = QDir(pages.path()).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(files.size(), 3);
+        for (const QString& file : files)
+            EXPECT_GT(inkShare(QImage(pages.filePath(file))), 0.003) << file.toStdString();
+    }
     t.host->finish();
 }
 
@@ -296,6 +371,15 @@ TEST_F(LibreOfficeFiles, PublishedWebPageHoldsTheCheckedItems) {
     EXPECT_TRUE(html.contains("Totals table"));
     EXPECT_TRUE(html.contains("<td align=\"left\">Region</td>")) << html.toStdString();
     EXPECT_EQ(html.count("<img "), 1) << html.toStdString();
+    // Shown at the chart's on-screen size from a picture of twice its pixels.
+    static const QRegularExpression img(R"re(<img src="([^"]+)" width="(\d+)" height="(\d+)")re");
+    const auto tag = img.match(html);
+    ASSERT_TRUE(tag.hasMatch()) << html.toStdString();
+    EXPECT_NEAR(tag.captured(2).toInt(), ChartPixels.width(), 2);
+    EXPECT_NEAR(tag.captured(3).toInt(), ChartPixels.height(), 2);
+    const QSize picture = pngSize(QFileInfo(page).dir().filePath(tag.captured(1)));
+    EXPECT_NEAR(picture.width(), 2 * ChartPixels.width(), 3);
+    EXPECT_NEAR(picture.height(), 2 * ChartPixels.height(), 3);
     EXPECT_EQ(t.shell.opened(), QStringList{page});
 
     QStringList names;
@@ -376,9 +460,10 @@ TEST_F(LibreOfficeFiles, Code111SavesTheSelectedChartAsOnTheBuiltInOffice) {
     EXPECT_EQ(onLibreOffice.messages, QStringList{"Corvane: Selection saved as PATH"});
     EXPECT_EQ(onLibreOffice.messages, builtIn.messages);
     ASSERT_FALSE(onLibreOffice.file.isEmpty());
+    // Twice the chart's pixels on the screen.
     const QSize size = pngSize(onLibreOffice.file);
-    EXPECT_NEAR(size.width(), ChartPixels.width(), 20);
-    EXPECT_NEAR(size.height(), ChartPixels.height(), 20);
+    EXPECT_NEAR(size.width(), 2 * ChartPixels.width(), 3);
+    EXPECT_NEAR(size.height(), 2 * ChartPixels.height(), 3);
     EXPECT_FALSE(pngSize(builtIn.file).isEmpty());
 }
 

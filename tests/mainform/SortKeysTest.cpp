@@ -49,17 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"-0.5", "-0.25", "2.25", "2.5"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
-TEST(SortKeys, NumericTextAsTyped) {
-    for (const char* yes : {"12", " 7 ", "2.5", "-3", ".5", "1e3"})
-        EXPECT_TRUE(mainform::isNumeric(yes)) << yes;
-    for (const char* no : {"", "-", "1a", "a1", "1.2.3", "--1"})
-        EXPECT_FALSE(mainform::isNumeric(no)) << no;
-}
-
-TEST(SortKeys, SlideNumbersRoundHalvesToEven) {
-    EXPECT_EQ(mainform::roundHalfEven(2.5), 2);
-    EXPECT_EQ(mainform::roundHalfEven(3.5), 4);
-    EXPECT_EQ(mainform::roundHalfEven(4.4), 4);
-}
-
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "images/ExportFixture.h"
 #include "pdf/PdfExport.h"
@@ -51,15 +54,32 @@ QStringList pageTexts(const QString& pdf) {
     return pages;
 }
 
-// The width in centimetres of each picture, from its pixels and the resolution it is shown at.
-std::vector<double> pictureWidths(const QString& pdf) {
-    std::vector<double> widths;
+// The bitmaps in the file, one line each, by pdfimages -list.
+QStringList bitmaps(const QString& pdf) {
     const auto list = poppler("pdfimages", {"-list", pdf});
-    if (!list) return widths;
-    for (const QString& line : list->split('\n').mid(2)) {
-        const QStringList f = line.simplified().split(' ');
-        if (f.size() < 14 || f[2] != QLatin1String("image")) continue;
-        widths.push_back(f[3].toDouble() / f[12].toDouble() * 2.54);
+    return list ? list->split('\n', Qt::SkipEmptyParts).mid(2) : QStringList{"unreadable"};
+}
+
+// The width in centimetres of what each page draws in the band from 5.5 to 11.5 cm below its
+// top, clear of the caption and of the bottom line: the picture's width, 0 without a picture.
+// Rendered by pdftoppm, at 0.01 cm a pixel.
+std::vector<double> drawnWidths(const QString& pdf) {
+    constexpr double Dpi = 254;
+    std::vector<double> widths;
+    QTemporaryDir dir;
+    if (!poppler("pdftoppm", {"-r", QString::number(Dpi), "-gray", pdf, dir.filePath("p")}))
+        return widths;
+    for (const QString& file : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+        const QImage page(QDir(dir.path()).filePath(file));
+        int left = page.width(), right = -1;
+        const double pixelsPerCm = Dpi / 2.54;
+        for (int y = int(5.5 * pixelsPerCm); y < int(11.5 * pixelsPerCm) && y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 230) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        widths.push_back(right < left ? 0.0 : (right - left + 1) / pixelsPerCm);
     }
     return widths;
 }
@@ -226,9 +246,11 @@ TEST(PdfExport, SizeFactorScalesTheCappedWidth) {
         wide.list.rows = {test::chartRow("Chart 1", "Data")};
         auto run = wide.exportRun();
         pdf::YesPaste6PDF(run, settings(factor));
-        const auto widths = pictureWidths(firstPdf(wide));
+        const auto widths = drawnWidths(firstPdf(wide));
         ASSERT_EQ(widths.size(), 1u);
         EXPECT_NEAR(widths[0], 18 * factor / 100, 0.05);
+        // Drawn as vector: no bitmap in the file.
+        EXPECT_EQ(bitmaps(firstPdf(wide)), QStringList{});
     }
 }
 
@@ -239,7 +261,10 @@ TEST(PdfExport, AnItemThatCannotBeCopiedGetsAPageWithoutAnotherItemsPicture) {
     auto run = f.exportRun();
     pdf::YesPaste6PDF(run, settings());
     EXPECT_EQ(pageSizes(firstPdf(f)).size(), 2u);
-    EXPECT_EQ(pictureWidths(firstPdf(f)).size(), 1u);
+    const auto widths = drawnWidths(firstPdf(f));
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_GT(widths[0], 0);
+    EXPECT_EQ(widths[1], 0);
     EXPECT_EQ(f.t.prompt.texts(),
               QStringList{"These items could not be copied; their pages have no picture:\rGhost "
                           "(Data)"});

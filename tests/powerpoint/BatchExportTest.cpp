@@ -44,11 +44,10 @@ struct Batch : SlidesRun {
              powerpoint::SlideExportOptions options = {}) {
         list.rows = std::move(rows);
         state.exportCount = exportCount;
-        progress = new chrome::ProgressWindow(0, exportCount);
-        progress->setAttribute(Qt::WA_DeleteOnClose);
-        progress->show();
+        chrome::ShownProgress shown(0, exportCount, state.windows);
+        progress = shown.window();
         const bool done =
-            powerpoint::ExportCheckedItemsToSlides(services, state, form, options, progress);
+            powerpoint::ExportCheckedItemsToSlides(services, state, form, options, &shown);
         QApplication::processEvents();
         return done;
     }

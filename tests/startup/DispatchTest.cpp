@@ -87,13 +87,6 @@ TEST(Dispatch, AttachFillsTheContext) {
     EXPECT_TRUE(c.excel->displayAlerts());
 }
 
-TEST(Dispatch, HandlersNotInThisBuildSaySo) {
-    TestRun t(test::loadFixture("four-items.json"));
-    startup::startUp("/212", t.run);
-    ASSERT_EQ(t.prompt.messages().size(), 1u);
-    EXPECT_TRUE(t.prompt.messages()[0].text.contains("not available"));
-}
-
 // The selection of each case on Sheet1, whose charts cover D2:H12 and D14:H24.
 struct ScanCase {
     const char* selection;

@@ -9,29 +9,23 @@ namespace {
 
 using test::TestRun;
 
-// One launch of the main form, the slot it must reach, and what a build without it says.
+// One launch of the main form and the slot it must reach.
 struct Launch {
     const char* name;
     std::function<void(mainform::Exports&)> call;
     const char* reached;  // "slot:number"
-    const char* missing;
 };
 
 const Launch launches[] = {
-    {"powerPointDialog", [](auto& e) { e.openPowerPointDialog(); }, "powerPointDialog:-1",
-     "Export to slides"},
-    {"wordExport", [](auto& e) { e.startWordExport(); }, "wordExport:-1", "Export to documents"},
-    {"webDialog", [](auto& e) { e.openWebDialog(); }, "webDialog:-1", "Export to a web page"},
-    {"pdfDialog", [](auto& e) { e.openPdfDialog(); }, "pdfDialog:-1", "Export to PDF"},
-    {"imageFilesDialog", [](auto& e) { e.openImageFilesDialog(); }, "imageFilesDialog:-1",
-     "Export to image files"},
-    {"layout", [](auto& e) { e.showLayoutForm(); }, "layout:-1", "The layout window"},
-    {"selectionToPowerPoint", [](auto& e) { e.exportSelectionToPowerPoint(3); }, "powerPoint:3",
-     "Export to slides"},
-    {"expressPasteToWord", [](auto& e) { e.exportSelectionToWord(2); }, "expressWord:2",
-     "Export to documents"},
-    {"selectionToImageFile", [](auto& e) { e.exportSelectionToImageFile(); }, "image:-1",
-     "Export to image files"},
+    {"powerPointDialog", [](auto& e) { e.openPowerPointDialog(); }, "powerPointDialog:-1"},
+    {"wordExport", [](auto& e) { e.startWordExport(); }, "wordExport:-1"},
+    {"webDialog", [](auto& e) { e.openWebDialog(); }, "webDialog:-1"},
+    {"pdfDialog", [](auto& e) { e.openPdfDialog(); }, "pdfDialog:-1"},
+    {"imageFilesDialog", [](auto& e) { e.openImageFilesDialog(); }, "imageFilesDialog:-1"},
+    {"layout", [](auto& e) { e.showLayoutForm(); }, "layout:-1"},
+    {"selectionToPowerPoint", [](auto& e) { e.exportSelectionToPowerPoint(3); }, "powerPoint:3"},
+    {"expressPasteToWord", [](auto& e) { e.exportSelectionToWord(2); }, "expressWord:2"},
+    {"selectionToImageFile", [](auto& e) { e.exportSelectionToImageFile(); }, "image:-1"},
 };
 
 QString reachedBy(TestRun& t, const Launch& launch) {
@@ -60,19 +54,6 @@ TEST(FeatureExports, EachLaunchReachesItsOwnFeature) {
         TestRun t(test::loadFixture("four-items.json"));
         EXPECT_EQ(reachedBy(t, launch), QLatin1String(launch.reached)) << launch.name;
         EXPECT_TRUE(t.prompt.messages().empty()) << launch.name;
-    }
-}
-
-TEST(FeatureExports, AMissingFeatureSaysSoInsteadOfDoingNothing) {
-    for (const auto& launch : launches) {
-        TestRun t(test::loadFixture("four-items.json"));
-        startup::FeatureExports exports(t.run);
-        launch.call(exports);
-        ASSERT_EQ(t.prompt.messages().size(), 1u) << launch.name;
-        EXPECT_EQ(t.prompt.messages()[0].text,
-                  QStringLiteral("%1 is not available in this version of Corvane yet.")
-                      .arg(QLatin1String(launch.missing)))
-            << launch.name;
     }
 }
 

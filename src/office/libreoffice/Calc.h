@@ -19,6 +19,7 @@
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
+#include "office/Drawing.h"
 #include "office/Excel.h"
 #include "office/libreoffice/Uno.h"
 
@@ -110,7 +111,7 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     std::vector<std::shared_ptr<PublishObject>> publish_;
 };
 
-class CalcSheet : public Sheet {
+class CalcSheet : public Sheet, public RangeDrawing {
   public:
     CalcSheet(std::shared_ptr<CalcDoc> doc, Reference<css::sheet::XSpreadsheet> sheet)
         : doc_(std::move(doc)), sheet_(std::move(sheet)) {}
@@ -140,6 +141,7 @@ class CalcSheet : public Sheet {
     void selectRange(const std::vector<CellRect>& areas) override;
     void copyRange(const CellRect& rect) override;
     void copyRangePicture(const CellRect& rect) override;
+    Picture rangePicture(const CellRect& rect, const PictureRequest& request) override;
     QRectF rangeGeometry(const CellRect& rect) const override;
     std::shared_ptr<ChartObject> addChartObject(double left, double top, double width,
                                                 double height) override;
@@ -226,9 +228,15 @@ class CalcApp : public Excel, public std::enable_shared_from_this<CalcApp> {
     int windowState_ = -4137;
 };
 
-// The shape drawn as a PNG by LibreOffice at `pixels` (its own size at 96 dpi when empty).
+// The shape's size at 96 dpi.
+QSize shapePixels(const Reference<css::drawing::XShape>& shape);
+// The shape drawn as a PNG by LibreOffice at `pixels` (its own size at 96 dpi when empty), its
+// resolution saying how many of its pixels make its size at 96 dpi.
 QImage shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
                     QSize pixels = {});
+// The shape as SVG, or as a bitmap of the scale asked for.
+Picture shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
+                     const PictureRequest& request);
 // A length in 1/100 mm as pixels at 96 dpi, at least one.
 int hmmToPixels(int hmm);
 

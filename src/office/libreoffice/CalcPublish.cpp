@@ -68,7 +68,7 @@ QString rangeHtml(const Session& session, const QFileInfo& page, const CalcSheet
         if (!visible || row < rect.top || row > rect.bottom || column < rect.left ||
             column > rect.right)
             continue;
-        html += publication::imageTag(page, shapePicture(session, shape));
+        html += publication::imageTag(page, shapePicture(session, shape, PictureRequest{}).bitmap);
     }
     return html;
 }

@@ -5,8 +5,11 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_set>
 
 #include <com/sun/star/awt/Point.hpp>
@@ -16,10 +19,13 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/document/XExporter.hpp>
 #include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/io/SequenceOutputStream.hpp>
 #include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/lang/Locale.hpp>
@@ -203,6 +209,11 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
         });
     }
 
+    Picture picture(const PictureRequest& request) const {
+        return guarded(sheet_->session(), "Chart.Picture",
+                       [&] { return shapePicture(sheet_->session(), shape_, request); });
+    }
+
     void exportFile(const QString& fileName) const {
         guarded(sheet_->session(), "Chart.Export", [&] {
             const QString failed = QStringLiteral("Export method of Chart class failed");
@@ -243,7 +254,7 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
     QImage pasted_;
 };
 
-class CalcChart : public Chart {
+class CalcChart : public Chart, public ChartDrawing {
   public:
     explicit CalcChart(std::shared_ptr<CalcChartObject> object) : object_(std::move(object)) {}
     QString name() const override { return object_->name(); }
@@ -253,6 +264,7 @@ class CalcChart : public Chart {
     void copyPicture() override { object_->copy(); }
     void paste() override { object_->paste(); }
     void exportFile(const QString& fileName) override { object_->exportFile(fileName); }
+    Picture picture(const PictureRequest& request) override { return object_->picture(request); }
 
   private:
     std::shared_ptr<CalcChartObject> object_;
@@ -287,34 +299,152 @@ int hmmToPixels(int hmm) {
     return std::max(1, static_cast<int>(std::lround(hmm * 96.0 / 2540.0)));
 }
 
-QImage shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
-                    QSize pixels) {
-    if (pixels.isEmpty()) {
-        const auto size = shape->getSize();
-        pixels = QSize(hmmToPixels(size.Width), hmmToPixels(size.Height));
+namespace {
+
+css::beans::PropertyValue named(const char* name, const Any& value) {
+    css::beans::PropertyValue p;
+    p.Name = ous(name);
+    p.Value = value;
+    return p;
+}
+
+Sequence<css::beans::PropertyValue> sequence(
+    std::initializer_list<css::beans::PropertyValue> list) {
+    return Sequence<css::beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
+}
+
+Sequence<css::beans::PropertyValue> pixelSize(QSize pixels) {
+    return sequence({named("PixelWidth", Any(static_cast<sal_Int32>(pixels.width()))),
+                     named("PixelHeight", Any(static_cast<sal_Int32>(pixels.height())))});
+}
+
+// The bitmap of a PNG, its resolution saying how many of its pixels make `onScreen`.
+QImage fromPng(const Sequence<sal_Int8>& bytes, QSize onScreen) {
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.getConstArray()),
+                                    bytes.getLength(), "PNG");
+    if (image.isNull() || onScreen.isEmpty()) return image;
+    constexpr double InchesPerMetre = 1 / 0.0254;
+    image.setDotsPerMeterX(
+        int(std::lround(96.0 * image.width() / onScreen.width() * InchesPerMetre)));
+    image.setDotsPerMeterY(
+        int(std::lround(96.0 * image.height() / onScreen.height() * InchesPerMetre)));
+    return image;
+}
+
+// The on-screen pixels scaled, no side beyond what LibreOffice draws in one piece.
+QSize scaled(QSize onScreen, double scale) {
+    constexpr int MaxSide = 10000;
+    scale = std::clamp(
+        scale, 1.0, std::max(1.0, double(MaxSide) / std::max(onScreen.width(), onScreen.height())));
+    return (QSizeF(onScreen) * scale).toSize().expandedTo(QSize(1, 1));
+}
+
+// LibreOffice writes each text as <text> holding tspans inside tspans (paragraph, position,
+// run), which Qt's SVG renderer drops with the text. Each run becomes a <text> of its own with
+// the attributes of all that enclose it, the inner ones winning.
+// The root's size is set to `hmm` (1/100 mm) exactly: LibreOffice rounds it to whole millimetres.
+QByteArray flatText(const QByteArray& svg, css::awt::Size hmm) {
+    QXmlStreamReader in(svg);
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    std::vector<QXmlStreamAttributes> text;  // the open <text> and its tspans
+    while (!in.atEnd()) {
+        switch (in.readNext()) {
+            case QXmlStreamReader::StartDocument:
+                w.writeStartDocument();
+                break;
+            case QXmlStreamReader::StartElement:
+                if (!text.empty() || in.name() == u"text") {
+                    text.push_back(in.attributes());
+                    break;
+                }
+                w.writeStartElement(in.qualifiedName().toString());
+                for (const auto& n : in.namespaceDeclarations())
+                    w.writeAttribute(n.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                          : "xmlns:" + n.prefix().toString(),
+                                     n.namespaceUri().toString());
+                for (const auto& a : in.attributes())
+                    if (in.name() != u"svg" ||
+                        !QStringList{"width", "height", "viewBox"}.contains(a.name()))
+                        w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+                if (in.name() == u"svg") {
+                    w.writeAttribute(QStringLiteral("width"),
+                                     QStringLiteral("%1mm").arg(hmm.Width / 100.0));
+                    w.writeAttribute(QStringLiteral("height"),
+                                     QStringLiteral("%1mm").arg(hmm.Height / 100.0));
+                    w.writeAttribute(QStringLiteral("viewBox"),
+                                     QStringLiteral("0 0 %1 %2").arg(hmm.Width).arg(hmm.Height));
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (!text.empty())
+                    text.pop_back();
+                else
+                    w.writeEndElement();
+                break;
+            case QXmlStreamReader::Characters:
+                if (text.empty()) {
+                    w.writeCharacters(in.text().toString());
+                } else if (!in.isWhitespace()) {
+                    std::map<QString, QString> merged;
+                    for (const auto& attributes : text)
+                        for (const auto& a : attributes)
+                            merged[a.qualifiedName().toString()] = a.value().toString();
+                    merged.erase(QStringLiteral("class"));
+                    // Qt outlines the glyphs with the stroke width they inherit.
+                    merged[QStringLiteral("stroke-width")] = QStringLiteral("0");
+                    w.writeStartElement(QStringLiteral("text"));
+                    for (const auto& [name, value] : merged) w.writeAttribute(name, value);
+                    w.writeCharacters(in.text().toString());
+                    w.writeEndElement();
+                }
+                break;
+            default:
+                break;
+        }
     }
+    w.writeEndDocument();
+    return in.hasError() ? svg : out;
+}
+
+Sequence<sal_Int8> exportShape(const Session& session, const Reference<css::drawing::XShape>& shape,
+                               const char* mediaType,
+                               const Sequence<css::beans::PropertyValue>& filterData) {
     auto filter = session.create("com.sun.star.drawing.GraphicExportFilter");
     Reference<css::document::XExporter>(filter, UNO_QUERY_THROW)
         ->setSourceDocument(Reference<css::lang::XComponent>(shape, UNO_QUERY_THROW));
     auto stream = css::io::SequenceOutputStream::create(session.context());
-    css::beans::PropertyValue size[2];
-    size[0].Name = ous("PixelWidth");
-    size[0].Value <<= static_cast<sal_Int32>(pixels.width());
-    size[1].Name = ous("PixelHeight");
-    size[1].Value <<= static_cast<sal_Int32>(pixels.height());
-    css::beans::PropertyValue args[3];
-    args[0].Name = ous("MediaType");
-    args[0].Value <<= ous("image/png");
-    args[1].Name = ous("OutputStream");
-    args[1].Value <<= Reference<css::io::XOutputStream>(stream, UNO_QUERY_THROW);
-    args[2].Name = ous("FilterData");
-    args[2].Value <<= Sequence<css::beans::PropertyValue>(size, 2);
-    if (!Reference<css::document::XFilter>(filter, UNO_QUERY_THROW)
-             ->filter(Sequence<css::beans::PropertyValue>(args, 3)))
-        return {};
-    const auto bytes = stream->getWrittenBytes();
-    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.getConstArray()),
-                            bytes.getLength(), "PNG");
+    const auto args = sequence(
+        {named("MediaType", Any(ous(mediaType))),
+         named("OutputStream", Any(Reference<css::io::XOutputStream>(stream, UNO_QUERY_THROW))),
+         named("FilterData", Any(filterData))});
+    if (!Reference<css::document::XFilter>(filter, UNO_QUERY_THROW)->filter(args)) return {};
+    return stream->getWrittenBytes();
+}
+
+}  // namespace
+
+QSize shapePixels(const Reference<css::drawing::XShape>& shape) {
+    const auto size = shape->getSize();
+    return QSize(hmmToPixels(size.Width), hmmToPixels(size.Height));
+}
+
+QImage shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
+                    QSize pixels) {
+    if (pixels.isEmpty()) pixels = shapePixels(shape);
+    return fromPng(exportShape(session, shape, "image/png", pixelSize(pixels)), shapePixels(shape));
+}
+
+Picture shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
+                     const PictureRequest& request) {
+    if (request.vector) {
+        const auto svg = exportShape(session, shape, "image/svg+xml", sequence({}));
+        return Picture{{},
+                       flatText(QByteArray(reinterpret_cast<const char*>(svg.getConstArray()),
+                                           svg.getLength()),
+                                shape->getSize())};
+    }
+    return Picture{shapePicture(session, shape, scaled(shapePixels(shape), request.scale)), {}};
 }
 
 // ---- geometry
@@ -678,6 +808,51 @@ void CalcSheet::copyRange(const CellRect& rect) {
 void CalcSheet::copyRangePicture(const CellRect& rect) {
     guarded(session(), "Range.CopyPicture", [&] {
         doc_->copy(Any(cellRange(rect)), QStringLiteral("the range %1").arg(formatAddress(rect)));
+    });
+}
+
+// A copy of the cells offers their metafile, a vector drawing of the cells as they show. The
+// graphic provider does not write it out again (it writes nothing), but a graphic shape that
+// holds it, for the moment of its export, is drawn by GraphicExportFilter as SVG or at any size.
+Picture CalcSheet::rangePicture(const CellRect& rect, const PictureRequest& request) {
+    return guarded(session(), "Range.Picture", [&] {
+        const QString failed =
+            QStringLiteral("LibreOffice gave no picture of the range %1.").arg(formatAddress(rect));
+        const auto cells = cellRange(rect);
+        doc_->copy(Any(cells), QStringLiteral("the range %1").arg(formatAddress(rect)));
+        auto contents = need(session().clipboard()->getContents());
+        Sequence<sal_Int8> metafile;
+        for (const auto& f : contents->getTransferDataFlavors())
+            if (f.MimeType.startsWith(ous("application/x-openoffice-gdimetafile"))) {
+                contents->getTransferData(f) >>= metafile;
+                break;
+            }
+        if (!metafile.hasElements()) fail(errors::Application, failed);
+        const auto graphic =
+            css::graphic::GraphicProvider::create(session().context())
+                ->queryGraphic(sequence({named(
+                    "InputStream", Any(css::io::SequenceInputStream::createStreamFromSequence(
+                                       session().context(), metafile)))}));
+        if (!graphic.is()) fail(errors::Application, failed);
+        Reference<css::lang::XMultiServiceFactory> factory(doc_->doc, UNO_QUERY_THROW);
+        Reference<css::drawing::XShape> shape(
+            factory->createInstance(ous("com.sun.star.drawing.GraphicObjectShape")),
+            UNO_QUERY_THROW);
+        Reference<css::drawing::XDrawPageSupplier> dps(sheet_, UNO_QUERY_THROW);
+        Reference<css::drawing::XShapes> page(dps->getDrawPage(), UNO_QUERY_THROW);
+        page->add(shape);
+        Picture picture;
+        try {
+            props(shape)->setPropertyValue(ous("Graphic"), Any(graphic));
+            shape->setSize(property<css::awt::Size>(cells, "Size"));
+            picture = shapePicture(session(), shape, request);
+        } catch (...) {
+            page->remove(shape);
+            throw;
+        }
+        page->remove(shape);
+        if (picture.isNull()) fail(errors::Application, failed);
+        return picture;
     });
 }
 

@@ -39,7 +39,7 @@ QString rangeHtml(const QFileInfo& page, SheetImpl& sheet, const CellRect& rect)
         if (co->hidden || a.top < rect.top || a.top > rect.bottom || a.left < rect.left ||
             a.left > rect.right)
             continue;
-        html += publication::imageTag(page, co->chartImpl()->picture(false).bitmap);
+        html += publication::imageTag(page, co->chartImpl()->picture(false, SharpScale).bitmap);
     }
     return html;
 }
@@ -56,7 +56,8 @@ void PublishObjectImpl::publish(bool create) {
     QString body;
     if (settings_.sourceType == xlSourceChart) {
         if (sheet->type() != xlChart) refuse();
-        body = publication::imageTag(page, sheet->chartSheetChart()->picture(false).bitmap);
+        body = publication::imageTag(page,
+                                     sheet->chartSheetChart()->picture(false, SharpScale).bitmap);
     } else if (settings_.sourceType == xlSourceRange) {
         if (sheet->type() != xlWorksheet) refuse();
         const auto areas = parseA1(settings_.source);

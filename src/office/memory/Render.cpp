@@ -17,6 +17,19 @@
 
 namespace office::memory::render {
 
+QImage canvas(QSize size, double scale) {
+    const double most = std::max(1.0, double(MaxSide) / std::max(size.width(), size.height()));
+    scale = scale >= 1 ? std::min(scale, most) : 1.0;
+    QImage image((QSizeF(size) * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (scale != 1) {
+        const int dotsPerMetre = int(std::lround(96 * scale / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+    }
+    return image;
+}
+
 namespace {
 
 const QColor Frame(0xBF, 0xBF, 0xBF);
@@ -68,14 +81,15 @@ void hairline(QPainter& p, double x0, double y0, double x1, double y1, const QCo
         p.fillRect(QRectF(x0, std::min(y0, y1), 1, std::fabs(y1 - y0) + 1), color);
 }
 
-// Draws the same picture into a bitmap and, when asked, into SVG.
-Picture paint(QSize size, bool withSvg, const std::function<void(QPainter&)>& draw) {
+// Draws the same picture into a bitmap of `scale` times its pixels and, when asked, into SVG.
+Picture paint(QSize size, bool withSvg, double scale, const std::function<void(QPainter&)>& draw) {
     size = size.boundedTo(QSize(MaxSide, MaxSide)).expandedTo(QSize(1, 1));
     Picture out;
-    out.bitmap = QImage(size, QImage::Format_RGB32);
-    out.bitmap.fill(Qt::white);
+    out.bitmap = canvas(size, scale);
     {
         QPainter p(&out.bitmap);
+        p.scale(out.bitmap.width() / double(size.width()),
+                out.bitmap.height() / double(size.height()));
         draw(p);
     }
     if (withSvg) {
@@ -365,9 +379,9 @@ QSize chartObjectSize(int rows, int columns) {
                  std::clamp(rows * CellHeight, 1, MaxSide));
 }
 
-Picture drawChart(const ChartPlot& chart, QSize size, bool withSvg) {
+Picture drawChart(const ChartPlot& chart, QSize size, bool withSvg, double scale) {
     size = size.boundedTo(QSize(MaxSide, MaxSide)).expandedTo(QSize(1, 1));
-    return paint(size, withSvg, [&](QPainter& p) { paintChart(p, chart, size); });
+    return paint(size, withSvg, scale, [&](QPainter& p) { paintChart(p, chart, size); });
 }
 
 QString formatValue(const Value& value, const QString& numberFormat) {
@@ -402,7 +416,7 @@ TableCell tableCell(const Value& value, const QString& numberFormat) {
             align};
 }
 
-Picture drawTable(const Table& table, bool withSvg) {
+Picture drawTable(const Table& table, bool withSvg, double scale) {
     const Text font(11, false);
     const size_t columns = table.empty() ? 0 : table.front().size();
     std::vector<int> widths(columns, MinColumnWidth);
@@ -414,7 +428,7 @@ Picture drawTable(const Table& table, bool withSvg) {
     std::vector<int> lefts{0};
     for (int w : widths) lefts.push_back(lefts.back() + w);
     const QSize size(lefts.back() + 1, static_cast<int>(table.size()) * CellHeight + 1);
-    return paint(size, withSvg, [&](QPainter& p) {
+    return paint(size, withSvg, scale, [&](QPainter& p) {
         p.setRenderHint(QPainter::TextAntialiasing, true);
         for (size_t r = 0; r < table.size(); ++r)
             for (size_t c = 0; c < columns && c < table[r].size(); ++c) {

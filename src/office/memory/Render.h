@@ -10,6 +10,7 @@
 // No side grows beyond MaxSide, so a huge anchor or range cannot exhaust memory.
 
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -42,11 +43,16 @@ ChartPlot plotFromGrid(const QString& kind, const QString& title, const Grid& gr
 // The fill of series `index` (of slice `index` in a pie); the list repeats after six.
 QColor seriesColor(int index);
 
+// A white bitmap of `scale` times `size` (no more than MaxSide a side, no less than `size`),
+// its resolution saying how many of its pixels make the on-screen 96 dpi size.
+QImage canvas(QSize size, double scale);
+
 // The size of a chart object that covers `rows` x `columns` cells.
 QSize chartObjectSize(int rows, int columns);
 
-// The chart as a bitmap and, with `withSvg`, as SVG, both from the same drawing.
-Picture drawChart(const ChartPlot& chart, QSize size, bool withSvg = true);
+// The chart as a bitmap and, with `withSvg`, as SVG, both from the same drawing. The bitmap has
+// `scale` times the pixels of `size` (no more than MaxSide a side), its resolution scale x 96 dpi.
+Picture drawChart(const ChartPlot& chart, QSize size, bool withSvg = true, double scale = 1);
 
 struct TableCell {
     QString text;
@@ -61,6 +67,7 @@ TableCell tableCell(const Value& value, const QString& numberFormat);
 // Other formats show the value as General does.
 QString formatValue(const Value& value, const QString& numberFormat);
 
-Picture drawTable(const Table& table, bool withSvg);
+// The table as drawChart draws a chart.
+Picture drawTable(const Table& table, bool withSvg, double scale = 1);
 
 }  // namespace office::memory::render

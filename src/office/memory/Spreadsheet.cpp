@@ -176,7 +176,11 @@ void ChartImpl::copyAs(const QString& kind) {
                            picture(true));
 }
 
-Picture ChartImpl::picture(bool withSvg) const {
+Picture ChartImpl::picture(const PictureRequest& request) {
+    return request.vector ? picture(true) : picture(false, request.scale);
+}
+
+Picture ChartImpl::picture(bool withSvg, double scale) const {
     auto s = sheet();
     auto object = object_.lock();
     QSize size = render::ChartSheetSize;
@@ -187,14 +191,14 @@ Picture ChartImpl::picture(bool withSvg) const {
         size = render::chartObjectSize(object->anchor.rows(), object->anchor.columns());
     if (data.pasted.isNull()) {
         const auto plot = render::plotFromGrid(data.kind, data.title, chartSource(*s, data.source));
-        return render::drawChart(plot, size, withSvg);
+        return render::drawChart(plot, size, withSvg, scale);
     }
     // A pasted picture fills the chart area, scaled to fit and keeping its proportions.
     size = size.boundedTo(QSize(render::MaxSide, render::MaxSide));
-    QImage out(size, QImage::Format_RGB32);
-    out.fill(Qt::white);
+    QImage out = render::canvas(size, scale);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(out.width() / double(size.width()), out.height() / double(size.height()));
     QSizeF natural = data.pasted.bitmap.isNull()
                          ? QSizeF(QSvgRenderer(data.pasted.svg).defaultSize())
                          : QSizeF(data.pasted.bitmap.size());
@@ -528,6 +532,23 @@ namespace {
 // What fits in a picture's largest side.
 constexpr size_t MaxPictureRows = render::MaxSide / render::CellHeight;
 constexpr size_t MaxPictureColumns = 200;
+
+// The cells as their picture shows them: hidden rows and columns are off the screen.
+render::Table table(const SheetImpl& sheet, const CellRect& rect) {
+    std::vector<int> rows, columns;
+    for (int r = rect.top; r <= rect.bottom && rows.size() < MaxPictureRows; ++r)
+        if (!sheet.hiddenRows.count(r)) rows.push_back(r);
+    for (int c = rect.left; c <= rect.right && columns.size() < MaxPictureColumns; ++c)
+        if (!sheet.hiddenColumns.count(c)) columns.push_back(c);
+    render::Table table;
+    for (int r : rows) {
+        auto& line = table.emplace_back();
+        for (int c : columns)
+            line.push_back(
+                render::tableCell(sheet.cellStore().get(r, c), sheet.numberFormat(r, c)));
+    }
+    return table;
+}
 }  // namespace
 
 void SheetImpl::copyAs(const QString& kind, const CellRect& rect) {
@@ -536,21 +557,17 @@ void SheetImpl::copyAs(const QString& kind, const CellRect& rect) {
     auto b = book();
     auto excel = b->excel();
     if (!excel) gone();
-    // Hidden rows and columns stay out of the picture, as they are off the screen.
-    std::vector<int> rows, columns;
-    for (int r = rect.top; r <= rect.bottom && rows.size() < MaxPictureRows; ++r)
-        if (!hiddenRows.count(r)) rows.push_back(r);
-    for (int c = rect.left; c <= rect.right && columns.size() < MaxPictureColumns; ++c)
-        if (!hiddenColumns.count(c)) columns.push_back(c);
-    render::Table table;
-    for (int r : rows) {
-        auto& line = table.emplace_back();
-        for (int c : columns)
-            line.push_back(render::tableCell(cells_.get(r, c), numberFormat(r, c)));
-    }
     // A range copied as a picture offers the bitmap alone; copied as cells, a metafile too.
     excel->clipboard().put({kind, {b->name(), name_, formatAddress(rect)}},
-                           render::drawTable(table, kind == QLatin1String("range")));
+                           render::drawTable(table(*this, rect), kind == QLatin1String("range")));
+}
+
+Picture SheetImpl::rangePicture(const CellRect& rect, const PictureRequest& request) {
+    requireWorksheet("CopyPicture");
+    checkRect(rect);
+    if (!book()->excel()) gone();
+    return render::drawTable(table(*this, rect), request.vector,
+                             request.vector ? 1 : request.scale);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "office/Drawing.h"
 #include "office/Excel.h"
 #include "office/memory/Cells.h"
 #include "office/memory/Clipboard.h"
@@ -33,7 +34,7 @@ struct ChartData {
     Picture pasted;  // a picture pasted into the chart covers its plot
 };
 
-class ChartImpl : public office::Chart {
+class ChartImpl : public office::Chart, public office::ChartDrawing {
   public:
     ChartImpl(std::weak_ptr<SheetImpl> sheet, std::weak_ptr<ChartObjectImpl> object, ChartData data)
         : sheet_(std::move(sheet)), object_(std::move(object)), data(std::move(data)) {}
@@ -44,10 +45,11 @@ class ChartImpl : public office::Chart {
     void copyPicture() override;
     void paste() override;
     void exportFile(const QString& fileName) override;
+    Picture picture(const PictureRequest& request) override;
 
     std::shared_ptr<SheetImpl> sheet() const;
-    // The chart as it looks at its size on the sheet.
-    Picture picture(bool withSvg) const;
+    // The chart as it looks at its size on the sheet; the bitmap at `scale` times its pixels.
+    Picture picture(bool withSvg, double scale = 1) const;
 
   private:
     void copyAs(const QString& kind);
@@ -107,7 +109,7 @@ struct FormatArea {
     QString format;
 };
 
-class SheetImpl : public office::Sheet {
+class SheetImpl : public office::Sheet, public office::RangeDrawing {
   public:
     SheetImpl(std::weak_ptr<WorkbookImpl> book, QString name, int type);
 
@@ -136,6 +138,7 @@ class SheetImpl : public office::Sheet {
     void selectRange(const std::vector<CellRect>& areas) override;
     void copyRange(const CellRect& rect) override;
     void copyRangePicture(const CellRect& rect) override;
+    Picture rangePicture(const CellRect& rect, const PictureRequest& request) override;
     QRectF rangeGeometry(const CellRect& rect) const override;
     std::shared_ptr<office::ChartObject> addChartObject(double left, double top, double width,
                                                         double height) override;

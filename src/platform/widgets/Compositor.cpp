@@ -1,4 +1,4 @@
-#include "platform/Compositor.h"
+#include "platform/widgets/Compositor.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/DialogPrompt.h"
+#include "platform/widgets/DialogPrompt.h"
 
 #include <QApplication>
 #include <QMessageBox>
