@@ -284,7 +284,7 @@ class Writer : public ::testing::Test {
 
 struct SelectionCase {
     const char* code;
-    bool chart;          // a chart selected, or the range Data!A1:C3
+    const char* range;   // the range of Data selected, or nullptr for its chart
     QStringList blocks;  // the document afterwards
     QString object;      // "" when no object is added
     bool inlined;
@@ -297,10 +297,10 @@ class SelectionExport : public Writer, public ::testing::WithParamInterface<Sele
 TEST_P(SelectionExport, PastesTheSelectionBelowTheInsertionPoint) {
     const auto& c = GetParam();
     auto data = t->state.office.workbook->sheet("Data");
-    if (c.chart)
+    if (!c.range)
         data->chartObjects().at(0)->select();
     else
-        data->range("A1:C3").select();
+        data->range(c.range).select();
     word::PasteSelectionForCode(t->services, t->state, QString(c.code).mid(1, 1).toInt() - 5);
 
     EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -330,15 +330,15 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, SelectionExport,
     ::testing::Values(
         // A picture goes below the line of the insertion point, inline.
-        SelectionCase{"/512", true, {"P'Intro'", "P'Body':I"}, "graphic", true, true, ""},
+        SelectionCase{"/512", nullptr, {"P'Intro'", "P'Body':I"}, "graphic", true, true, ""},
         // A range picture keeps its size, centred.
-        SelectionCase{"/512", false, {"P'Intro'", "P'Body':I^"}, "graphic", true, false, ""},
+        SelectionCase{"/512", "A1:C3", {"P'Intro'", "P'Body':I^"}, "graphic", true, false, ""},
         // Embedded: a floating chart at the text width, on a paragraph of its own.
-        SelectionCase{"/612", true, {"P'Intro'", "P", "P'Body'"}, "embedded", false, true, ""},
+        SelectionCase{"/612", nullptr, {"P'Intro'", "P", "P'Body'"}, "embedded", false, true, ""},
         // Writer cannot link a copied chart: the failure is shown, nothing is added.
-        SelectionCase{"/712", true, {"P'Intro'", "P'Body'"}, "", false, false, Failed},
+        SelectionCase{"/712", nullptr, {"P'Intro'", "P'Body'"}, "", false, false, Failed},
         SelectionCase{"/812",
-                      true,
+                      nullptr,
                       {"P'Intro'", "P'Body'"},
                       "",
                       false,
@@ -348,14 +348,19 @@ INSTANTIATE_TEST_SUITE_P(
         // its rich-text import brings around it).
         SelectionCase{
             "/812",
-            false,
+            "A1:C3",
             {"P'Intro'", "P", "T[Region|Revenue|Costs;North|12.5|7;South|9|4]", "P", "P'Body'"},
             "",
             false,
             false,
-            ""}),
+            ""},
+        // One cell is a table too, of one cell, with the value as the sheet shows it.
+        SelectionCase{"/812", "B2", {"P'Intro'", "P", "T[12.5]", "P'Body'"}, "", false, false, ""}),
     [](const auto& info) {
-        return std::string(info.param.code + 1) + (info.param.chart ? "Chart" : "Range");
+        return std::string(info.param.code + 1) + (!info.param.range ? "Chart"
+                                                   : QString(info.param.range).contains(':')
+                                                       ? "Range"
+                                                       : "Cell");
     });
 
 // The program itself, started as a user would, with a range selected in the workbook and a

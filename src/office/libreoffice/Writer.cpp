@@ -60,6 +60,7 @@ sal_Int32 toHmm(double points) {
 constexpr sal_Int32 FormatBitmap = 2;
 constexpr sal_Int32 FormatMetafile = 3;
 constexpr sal_Int32 FormatRtf = 10;
+constexpr sal_Int32 FormatHtml = 51;
 constexpr sal_Int32 FormatEmbedSource = 85;
 
 // A cursor or the view cursor as the text range it is.
@@ -641,8 +642,14 @@ void WriterApp::pasteExcelTable(bool, bool, bool) {
         if (!clipboardOffers(session(), "text/rtf") && !clipboardOffers(session(), "text/richtext"))
             fail(errors::Application,
                  QStringLiteral("The clipboard holds no cells to paste as a table."));
+        // Calc gives the rich text of a single cell as the cell's text alone, which Writer
+        // pastes as a paragraph; its HTML is always a table. A single cell is told by the
+        // edit-engine flavour Calc offers for one cell only.
+        const bool oneCell =
+            clipboardOffers(session(), "application/x-openoffice-editengine") ||
+            clipboardOffers(session(), "application/vnd.oasis.opendocument.text-flat-xml");
         const int tables = tableCount(m);
-        pasteInto(session(), m, FormatRtf, Placement::Inline);
+        pasteInto(session(), m, oneCell ? FormatHtml : FormatRtf, Placement::Inline);
         if (tableCount(m) <= tables)
             fail(errors::Application,
                  QStringLiteral("LibreOffice Writer did not paste the cells as a table."));
