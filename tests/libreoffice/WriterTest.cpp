@@ -19,7 +19,9 @@
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/style/BreakType.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
@@ -33,6 +35,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "Killed.h"
 #include "Soffice.h"
@@ -362,6 +365,46 @@ INSTANTIATE_TEST_SUITE_P(
                                                        ? "Range"
                                                        : "Cell");
     });
+
+// One cell pasted as a table holds what the sheet shows of it, whatever its number format makes
+// of it: formatted values, and errors as errors (Calc's HTML of one cell shows an error as its
+// format would show zero).
+TEST_F(Writer, OneCellTableHoldsWhatTheSheetShows) {
+    struct Case {
+        const char* formula;
+        const char* format;
+        const char* shown;
+    };
+    const Case cases[] = {{"=1/8", "0.00%", "12.50%"},
+                          {"=1/0", "0;-0;\"-\"", "#DIV/0!"},
+                          {"=\"a\"&\" b\"", "@", "a b"}};
+    Reference<css::sheet::XSpreadsheetDocument> book;
+    auto e = session().desktop()->getComponents()->createEnumeration();
+    while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
+    ASSERT_TRUE(book.is());
+    Reference<css::table::XCellRange> data(book->getSheets()->getByName(ous("Data")),
+                                           UNO_QUERY_THROW);
+    auto formats =
+        Reference<css::util::XNumberFormatsSupplier>(book, UNO_QUERY_THROW)->getNumberFormats();
+    int column = 7;  // H, away from the fixture's cells
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        auto cell = data->getCellByPosition(column, 0);
+        cell->setFormula(ous(c.formula));
+        sal_Int32 key = formats->queryKey(ous(c.format), css::lang::Locale(), false);
+        if (key < 0) key = formats->addNew(ous(c.format), css::lang::Locale());
+        Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)
+            ->setPropertyValue(ous("NumberFormat"), css::uno::Any(key));
+        ASSERT_EQ(qs(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString()), c.shown);
+
+        sheet("Data").range(QStringLiteral("%1%2").arg(QChar('A' + column)).arg(1)).select();
+        word::PasteSelectionTable(t->services, t->state);
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_TRUE(blocks(doc).contains(QStringLiteral("T[%1]").arg(c.shown)))
+            << blocks(doc).join(' ').toStdString();
+        ++column;
+    }
+}
 
 // The program itself, started as a user would, with a range selected in the workbook and a
 // text document open: "/812" puts the range's values in a table.
