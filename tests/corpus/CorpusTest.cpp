@@ -41,6 +41,7 @@
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XCellRangeReferrer.hpp>
 #include <com/sun/star/sheet/XCellRangesAccess.hpp>
@@ -564,7 +565,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             }
     }
 
-    // What each range picture shows: its cells' texts and its size. Ranges that differ in
+    // What each range picture shows: its cells' values and its size. Ranges that differ in
     // those must not get one picture.
     std::map<QByteArray, std::pair<QString, QString>> shownBy;  // what shows, and the range
     for (const auto& r : inv.ranges) {
@@ -598,8 +599,17 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             const QByteArray digest = QCryptographicHash::hash(
                 QByteArray(reinterpret_cast<const char*>(rgb.constBits()), rgb.sizeInBytes()),
                 QCryptographicHash::Sha1);
-            const QString shown =
-                QStringLiteral("%1x%2|").arg(pixels.width()).arg(pixels.height()) + texts.join('|');
+            // Its size and values: a number format can make equal values show otherwise.
+            QString shown = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+            for (const auto& row :
+                 Reference<css::sheet::XCellRangeData>(cells, UNO_QUERY_THROW)->getDataArray())
+                for (const auto& value : row) {
+                    double number = 0;
+                    OUString text;
+                    shown += '|' + ((value >>= number) ? QString::number(number, 'g', 17)
+                                    : (value >>= text) ? qs(text)
+                                                       : QString());
+                }
             if (const auto [at, added] = shownBy.emplace(digest, std::pair(shown, r.name));
                 !added) {
                 EXPECT_EQ(at->second.first, shown)
