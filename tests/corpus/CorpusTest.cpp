@@ -22,6 +22,7 @@
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XExporter.hpp>
@@ -34,12 +35,17 @@
 #include <com/sun/star/io/SequenceOutputStream.hpp>
 #include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XCellRangeReferrer.hpp>
 #include <com/sun/star/sheet/XCellRangesAccess.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XNamedRange.hpp>
 #include <com/sun/star/sheet/XNamedRanges.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
@@ -319,18 +325,59 @@ double distance(const QImage& a, const QImage& b) {
     return sum / (size.width() * size.height());
 }
 
-// The ranges the selection exports are tried on: all of them up to a few dozen; of a workbook with
-// hundreds (one has 600) an even spread, with every range of several areas and every one of
-// whole rows or columns, which keeps the run to minutes.
-std::vector<ListedRange> exported(const std::vector<ListedRange>& ranges) {
-    constexpr size_t Most = 40;
-    const size_t step = (ranges.size() + Most - 1) / Most;
-    std::vector<ListedRange> out;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        const auto& a = ranges[i].areas.front();
-        const bool whole = a.StartRow == 0 && a.EndRow >= 1048575;
-        if (i % step == 0 || ranges[i].areas.size() > 1 || whole || a.EndColumn >= 16383)
-            out.push_back(ranges[i]);
+// ---- a range as the sheet shows it
+
+// The part of a range a picture or a table of it holds: whole columns or rows are cut to the
+// sheet's used area.
+css::table::CellRangeAddress partShown(const Reference<css::sheet::XSpreadsheet>& sheet,
+                                       css::table::CellRangeAddress a) {
+    if (a.EndRow < 1048575 && a.EndColumn < 16383) return a;
+    auto cursor = sheet->createCursor();
+    Reference<css::sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
+    used->gotoStartOfUsedArea(false);
+    used->gotoEndOfUsedArea(true);
+    const auto u =
+        Reference<css::sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
+    a.StartColumn = std::max(a.StartColumn, u.StartColumn);
+    a.StartRow = std::max(a.StartRow, u.StartRow);
+    a.EndColumn = std::min(a.EndColumn, u.EndColumn);
+    a.EndRow = std::min(a.EndRow, u.EndRow);
+    if (a.StartColumn > a.EndColumn || a.StartRow > a.EndRow)
+        a.EndColumn = a.StartColumn, a.EndRow = a.StartRow;
+    return a;
+}
+
+// The texts of a range's cells as the sheet shows them, row by row, the empty ones left out and
+// blanks folded as a table cell folds them.
+QStringList shownTexts(const Reference<css::table::XCellRange>& range) {
+    using namespace css::sheet::CellFlags;
+    auto cells = Reference<css::sheet::XCellRangesQuery>(range, UNO_QUERY_THROW)
+                     ->queryContentCells(VALUE | DATETIME | STRING | FORMULA);
+    std::map<std::pair<int, int>, QString> byPosition;
+    auto e = Reference<css::container::XEnumerationAccess>(cells->getCells(), UNO_QUERY_THROW)
+                 ->createEnumeration();
+    while (e->hasMoreElements()) {
+        Reference<css::table::XCell> cell(e->nextElement(), UNO_QUERY_THROW);
+        const auto at =
+            Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
+        const QString text =
+            qs(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString()).simplified();
+        if (!text.isEmpty()) byPosition[{at.Row, at.Column}] = text;
+    }
+    QStringList out;
+    for (const auto& [at, text] : byPosition) out << text;
+    return out;
+}
+
+// The texts of a text table's cells, row by row, the empty ones left out.
+QStringList tableTexts(const Reference<css::text::XTextTable>& table) {
+    QStringList out;
+    for (const auto& name : table->getCellNames()) {
+        const QString text =
+            qs(Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)
+                   ->getString())
+                .simplified();
+        if (!text.isEmpty()) out << text;
     }
     return out;
 }
@@ -518,7 +565,10 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             }
     }
 
-    for (const auto& r : exported(inv.ranges)) {
+    // What each range picture shows: its cells' values and its size. Ranges that differ in
+    // those must not get one picture.
+    std::map<QByteArray, std::pair<QString, QString>> shownBy;  // what shows, and the range
+    for (const auto& r : inv.ranges) {
         SCOPED_TRACE((r.name + " on " + r.sheet).toStdString());
         selectRange(r);
         const auto [message, picture] = saveSelection();
@@ -526,19 +576,64 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             EXPECT_TRUE(message.startsWith("Nothing was saved")) << message.toStdString();
             continue;
         }
-        EXPECT_TRUE(message.startsWith("Selection saved as ")) << message.toStdString();
-        EXPECT_FALSE(picture.isNull());
+        auto sheet = sheetsOf(doc).at(r.areas.front().Sheet);
+        const auto a = partShown(sheet, r.areas.front());
+        Reference<css::table::XCellRange> cells =
+            sheet->getCellRangeByPosition(a.StartColumn, a.StartRow, a.EndColumn, a.EndRow);
+        const QStringList texts = shownTexts(cells);
+        const auto size = get<css::awt::Size>(cells, "Size");
+        // On screen at 96 pixels to the inch.
+        const QSize pixels(qRound(size.Width * 96.0 / 2540.0), qRound(size.Height * 96.0 / 2540.0));
+        if (pixels.isEmpty()) {
+            // Hidden rows or columns: nothing to draw, and the user is told so.
+            EXPECT_TRUE(message.contains("takes no room on the sheet")) << message.toStdString();
+        } else {
+            ASSERT_TRUE(message.startsWith("Selection saved as ")) << message.toStdString();
+            ASSERT_FALSE(picture.isNull());
+            // The range's proportions, within a pixel or two of the picture's scale.
+            const double scale = double(picture.width()) / pixels.width();
+            EXPECT_NEAR(picture.height(), pixels.height() * scale, 2.0 + scale)
+                << picture.width() << "x" << picture.height() << " for " << pixels.width() << "x"
+                << pixels.height();
+            const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+            const QByteArray digest = QCryptographicHash::hash(
+                QByteArray(reinterpret_cast<const char*>(rgb.constBits()), rgb.sizeInBytes()),
+                QCryptographicHash::Sha1);
+            // Its size and values: a number format can make equal values show otherwise.
+            QString shown = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+            for (const auto& row :
+                 Reference<css::sheet::XCellRangeData>(cells, UNO_QUERY_THROW)->getDataArray())
+                for (const auto& value : row) {
+                    double number = 0;
+                    OUString text;
+                    shown += '|' + ((value >>= number) ? QString::number(number, 'g', 17)
+                                    : (value >>= text) ? qs(text)
+                                                       : QString());
+                }
+            if (const auto [at, added] = shownBy.emplace(digest, std::pair(shown, r.name));
+                !added) {
+                EXPECT_EQ(at->second.first, shown)
+                    << "the same picture as " << at->second.second.toStdString();
+            }
+        }
 
-        // Not done: LibreOffice pastes a single cell into a text document as text, not as a
-        // table, and "/812" reports that it failed.
-        if (r.areas.front().StartRow == r.areas.front().EndRow &&
-            r.areas.front().StartColumn == r.areas.front().EndColumn)
-            continue;
-        const int count = tables->getCount();
-        const auto shown = t.prompt.texts().size();
+        // "/812": a table holding the very texts the sheet shows.
+        const auto shownMessages = t.prompt.texts().size();
         word::PasteSelectionTable(t.services, t.state);
-        EXPECT_EQ(t.prompt.texts().size(), shown) << t.prompt.texts().join('|').toStdString();
-        ASSERT_EQ(tables->getCount(), count + 1);
+        if (tables->getCount() == 0) {
+            // Calc's rich text and HTML leave out hidden rows: of cells hidden from view nothing
+            // may come, and the paste then fails and says so.
+            EXPECT_TRUE(pixels.isEmpty()) << "no table";
+            EXPECT_EQ(t.prompt.texts().size(), shownMessages + 1);
+            continue;
+        }
+        EXPECT_EQ(t.prompt.texts().size(), shownMessages)
+            << t.prompt.texts().join('|').toStdString();
+        ASSERT_EQ(tables->getCount(), 1);
+        Reference<css::text::XTextTable> table(tables->getByIndex(0), UNO_QUERY_THROW);
+        EXPECT_EQ(tableTexts(table), texts);
+        // The next range's table is then the only one.
+        Reference<css::lang::XComponent>(table, UNO_QUERY_THROW)->dispose();
     }
     t.host->finish();
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,13 +19,17 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <com/sun/star/accessibility/AccessibleRole.hpp>
 #include <com/sun/star/accessibility/XAccessible.hpp>
 #include <com/sun/star/accessibility/XAccessibleComponent.hpp>
+#include <com/sun/star/accessibility/XAccessibleContext.hpp>
+#include <com/sun/star/accessibility/XAccessibleTable.hpp>
 #include <com/sun/star/awt/PosSize.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
@@ -33,9 +38,14 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/XPresentationSupplier.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/ui/XUIElement.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <set>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -116,6 +126,67 @@ std::vector<unsigned long> rootWindows(const char* property) {
     for (const QString& part : out.mid(hash + 1).split(',', Qt::SkipEmptyParts))
         ids.push_back(part.trimmed().toULong(nullptr, 16));
     return ids;
+}
+
+// Where a window shows on the screen, as its accessible component tells.
+QRect onScreen(const Reference<css::accessibility::XAccessibleContext>& context) {
+    Reference<css::accessibility::XAccessibleComponent> c(context, UNO_QUERY_THROW);
+    const auto at = c->getLocationOnScreen();
+    const auto size = c->getSize();
+    return QRect(at.X, at.Y, size.Width, size.Height);
+}
+
+// Where Calc's grid shows the cells from (top, left) to (bottom, right) of the active sheet,
+// found through the accessible table of its view; empty when there is none.
+QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int left, int bottom,
+                    int right) {
+    namespace a11y = css::accessibility;
+    std::vector<Reference<a11y::XAccessibleContext>> todo{
+        Reference<a11y::XAccessible>(window, UNO_QUERY_THROW)->getAccessibleContext()};
+    while (!todo.empty()) {
+        const auto context = todo.back();
+        todo.pop_back();
+        if (!context.is()) continue;
+        if (context->getAccessibleRole() == a11y::AccessibleRole::TABLE) {
+            Reference<a11y::XAccessibleTable> table(context, UNO_QUERY_THROW);
+            auto cell = [&](int row, int column) {
+                return onScreen(table->getAccessibleCellAt(row, column)->getAccessibleContext());
+            };
+            return cell(top, left).united(cell(bottom, right));
+        }
+        // Toolbars and bars hold few children; a table is not walked into.
+        for (sal_Int32 i = 0, n = std::min<sal_Int64>(context->getAccessibleChildCount(), 64);
+             i < n; ++i)
+            if (auto child = context->getAccessibleChild(i); child.is())
+                todo.push_back(child->getAccessibleContext());
+    }
+    return {};
+}
+
+// The screen's pixels in a rectangle, read from the X server.
+QImage grabScreen(const QRect& r) {
+    xcb_connection_t* c = xcb_connect(desktop::display().toLocal8Bit().constData(), nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto* reply = xcb_get_image_reply(c,
+                                      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                                                    r.x(), r.y(), r.width(), r.height(), ~0u),
+                                      nullptr);
+    QImage out;
+    if (reply && xcb_get_image_data_length(reply) == r.width() * r.height() * 4)
+        out = QImage(xcb_get_image_data(reply), r.width(), r.height(), r.width() * 4,
+                     QImage::Format_RGB32)
+                  .copy();
+    free(reply);
+    xcb_disconnect(c);
+    return out;
+}
+
+// How many colours a picture holds.
+int colours(const QImage& image) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
 }
 
 class Desktop : public ::testing::Test {
@@ -350,19 +421,53 @@ TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
     EXPECT_TRUE(layout->isElementVisible(ous(ToolbarUrl)));
     EXPECT_TRUE(layout->isElementDocked(ous(ToolbarUrl)));
 
-    auto onScreen = [](const Reference<css::uno::XInterface>& w) {
-        Reference<css::accessibility::XAccessible> a(w, UNO_QUERY_THROW);
-        Reference<css::accessibility::XAccessibleComponent> c(a->getAccessibleContext(),
-                                                              UNO_QUERY_THROW);
-        const auto at = c->getLocationOnScreen();
-        const auto size = c->getSize();
-        return QRect(at.X, at.Y, size.Width, size.Height);
+    auto accessible = [](const Reference<css::uno::XInterface>& w) {
+        return Reference<css::accessibility::XAccessible>(w, UNO_QUERY_THROW)
+            ->getAccessibleContext();
     };
-    const QRect calc = onScreen(window);
-    const QRect bar = onScreen(layout->getElement(ous(ToolbarUrl))->getRealInterface());
+    const QRect calc = onScreen(accessible(window));
+    const QRect bar = onScreen(accessible(layout->getElement(ous(ToolbarUrl))->getRealInterface()));
     EXPECT_LE(bar.width(), 1024);
     EXPECT_LE(bar.right(), calc.left() + 1024) << "runs off the window";
     EXPECT_LT(bar.top() - calc.top(), calc.height() / 4) << "not in the top docking area";
+}
+
+// A range the preview copied keeps no moving outline in Calc once the run is over.
+TEST_F(Desktop, CopiedRangeKeepsNoOutlineAfterTheRun) {
+    auto book = model("com.sun.star.sheet.SpreadsheetDocument");
+    auto controller = book->getCurrentController();
+    auto sheet =
+        Reference<css::sheet::XSpreadsheetView>(controller, UNO_QUERY_THROW)->getActiveSheet();
+    ASSERT_EQ(qs(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName()), "Data");
+    // The user's cursor away from the range.
+    Reference<css::view::XSelectionSupplier>(controller, UNO_QUERY_THROW)
+        ->select(css::uno::Any(sheet->getCellRangeByName(ous("D12"))));
+    // "Totals" is A1:B5, with a margin for the outline drawn on its border.
+    const QRect totals = cellsOnScreen(controller->getFrame()->getContainerWindow(), 0, 0, 4, 1)
+                             .adjusted(-3, -3, 3, 3);
+    ASSERT_FALSE(totals.isEmpty());
+    // As Calc has painted it: the texts of the cells in, and the same twice running.
+    QImage before, last;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            last = std::exchange(before, grabScreen(totals));
+            return !before.isNull() && before == last && colours(before) > 2;
+        },
+        LongWaitMs));
+
+    platform::RecordingPrompt prompt;
+    DesktopRun run(soffice_->pipe(), prompt);
+    auto* form = run.startBatchMode();
+    ASSERT_TRUE(form);
+    const int row = run.rowOf(QStringLiteral("Totals"));
+    ASSERT_GE(row, 0);
+    form->list()->selectRow(row);  // the preview copies the range
+    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("ThemedButton1")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(run.waitUntilFormCloses());
+    EXPECT_EQ(run.end(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grabScreen(totals) == before; }, 15000))
+        << "the range is still outlined";
 }
 
 // The drop shadow needs a compositor: none under openbox; one that takes the screen's

@@ -412,6 +412,23 @@ TEST_F(LibreOfficeFiles, SelectedRangeIsSavedThroughATemporaryChart) {
     t.host->finish();
 }
 
+// Cells whose rows are all hidden take no room: Calc's copy has no picture of them, and the user
+// is told why instead of being shown LibreOffice's internal error.
+TEST_F(LibreOfficeFiles, RangeOfHiddenRowsIsRefusedWithItsReason) {
+    test::TestRun t(std::move(host));
+    t.state.office = ctx;
+    auto& data = sheet("Data");
+    data.setRowsHidden(2, 3, true);
+    data.range("A2:C3").select();
+
+    images::ExportSelectionToImageFile(t.services, t.state, [] { return 12346; });
+    EXPECT_EQ(t.prompt.texts(),
+              QStringList{"The selection could not be saved: The range $A$2:$C$3 takes no room "
+                          "on the sheet (its rows or columns are hidden), so it has no picture."});
+    EXPECT_FALSE(QFile::exists(QDir(t.services.folders.images()).filePath("Corvane12346.png")));
+    t.host->finish();
+}
+
 // The real program on a selected chart, on LibreOffice and on the built-in office: a PNG of the
 // chart, and the same messages.
 TEST_F(LibreOfficeFiles, Code111SavesTheSelectedChartAsOnTheBuiltInOffice) {

@@ -19,7 +19,9 @@
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/style/BreakType.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
@@ -33,6 +35,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "Killed.h"
 #include "Soffice.h"
@@ -284,7 +287,7 @@ class Writer : public ::testing::Test {
 
 struct SelectionCase {
     const char* code;
-    bool chart;          // a chart selected, or the range Data!A1:C3
+    const char* range;   // the range of Data selected, or nullptr for its chart
     QStringList blocks;  // the document afterwards
     QString object;      // "" when no object is added
     bool inlined;
@@ -297,10 +300,10 @@ class SelectionExport : public Writer, public ::testing::WithParamInterface<Sele
 TEST_P(SelectionExport, PastesTheSelectionBelowTheInsertionPoint) {
     const auto& c = GetParam();
     auto data = t->state.office.workbook->sheet("Data");
-    if (c.chart)
+    if (!c.range)
         data->chartObjects().at(0)->select();
     else
-        data->range("A1:C3").select();
+        data->range(c.range).select();
     word::PasteSelectionForCode(t->services, t->state, QString(c.code).mid(1, 1).toInt() - 5);
 
     EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -330,15 +333,15 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, SelectionExport,
     ::testing::Values(
         // A picture goes below the line of the insertion point, inline.
-        SelectionCase{"/512", true, {"P'Intro'", "P'Body':I"}, "graphic", true, true, ""},
+        SelectionCase{"/512", nullptr, {"P'Intro'", "P'Body':I"}, "graphic", true, true, ""},
         // A range picture keeps its size, centred.
-        SelectionCase{"/512", false, {"P'Intro'", "P'Body':I^"}, "graphic", true, false, ""},
+        SelectionCase{"/512", "A1:C3", {"P'Intro'", "P'Body':I^"}, "graphic", true, false, ""},
         // Embedded: a floating chart at the text width, on a paragraph of its own.
-        SelectionCase{"/612", true, {"P'Intro'", "P", "P'Body'"}, "embedded", false, true, ""},
+        SelectionCase{"/612", nullptr, {"P'Intro'", "P", "P'Body'"}, "embedded", false, true, ""},
         // Writer cannot link a copied chart: the failure is shown, nothing is added.
-        SelectionCase{"/712", true, {"P'Intro'", "P'Body'"}, "", false, false, Failed},
+        SelectionCase{"/712", nullptr, {"P'Intro'", "P'Body'"}, "", false, false, Failed},
         SelectionCase{"/812",
-                      true,
+                      nullptr,
                       {"P'Intro'", "P'Body'"},
                       "",
                       false,
@@ -348,15 +351,60 @@ INSTANTIATE_TEST_SUITE_P(
         // its rich-text import brings around it).
         SelectionCase{
             "/812",
-            false,
+            "A1:C3",
             {"P'Intro'", "P", "T[Region|Revenue|Costs;North|12.5|7;South|9|4]", "P", "P'Body'"},
             "",
             false,
             false,
-            ""}),
+            ""},
+        // One cell is a table too, of one cell, with the value as the sheet shows it.
+        SelectionCase{"/812", "B2", {"P'Intro'", "P", "T[12.5]", "P'Body'"}, "", false, false, ""}),
     [](const auto& info) {
-        return std::string(info.param.code + 1) + (info.param.chart ? "Chart" : "Range");
+        return std::string(info.param.code + 1) + (!info.param.range ? "Chart"
+                                                   : QString(info.param.range).contains(':')
+                                                       ? "Range"
+                                                       : "Cell");
     });
+
+// One cell pasted as a table holds what the sheet shows of it, whatever its number format makes
+// of it: formatted values, and errors as errors (Calc's HTML of one cell shows an error as its
+// format would show zero).
+TEST_F(Writer, OneCellTableHoldsWhatTheSheetShows) {
+    struct Case {
+        const char* formula;
+        const char* format;
+        const char* shown;
+    };
+    const Case cases[] = {{"=1/8", "0.00%", "12.50%"},
+                          {"=1/0", "0;-0;\"-\"", "#DIV/0!"},
+                          {"=\"a\"&\" b\"", "@", "a b"}};
+    Reference<css::sheet::XSpreadsheetDocument> book;
+    auto e = session().desktop()->getComponents()->createEnumeration();
+    while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
+    ASSERT_TRUE(book.is());
+    Reference<css::table::XCellRange> data(book->getSheets()->getByName(ous("Data")),
+                                           UNO_QUERY_THROW);
+    auto formats =
+        Reference<css::util::XNumberFormatsSupplier>(book, UNO_QUERY_THROW)->getNumberFormats();
+    int column = 7;  // H, away from the fixture's cells
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        auto cell = data->getCellByPosition(column, 0);
+        cell->setFormula(ous(c.formula));
+        sal_Int32 key = formats->queryKey(ous(c.format), css::lang::Locale(), false);
+        if (key < 0) key = formats->addNew(ous(c.format), css::lang::Locale());
+        Reference<css::beans::XPropertySet>(cell, UNO_QUERY_THROW)
+            ->setPropertyValue(ous("NumberFormat"), css::uno::Any(key));
+        ASSERT_EQ(qs(Reference<css::text::XText>(cell, UNO_QUERY_THROW)->getString()), c.shown);
+
+        sheet("Data").range(QStringLiteral("%1%2").arg(QChar('A' + column)).arg(1)).select();
+        word::PasteSelectionTable(t->services, t->state);
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_TRUE(blocks(doc).contains(QStringLiteral("T[%1]").arg(c.shown)))
+            << blocks(doc).join(' ').toStdString();
+        ++column;
+    }
+}
 
 // The program itself, started as a user would, with a range selected in the workbook and a
 // text document open: "/812" puts the range's values in a table.

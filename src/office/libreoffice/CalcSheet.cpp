@@ -807,6 +807,14 @@ void CalcSheet::copyRange(const CellRect& rect) {
 // LibreOffice's copy of a range carries its pictures too.
 void CalcSheet::copyRangePicture(const CellRect& rect) {
     guarded(session(), "Range.CopyPicture", [&] {
+        // Calc's copy offers no picture of cells that take less than a pixel on screen.
+        const auto size = property<css::awt::Size>(cellRange(rect), "Size");
+        auto pixels = [](sal_Int32 hmm) { return std::lround(hmm * 96.0 / 2540.0); };
+        if (pixels(size.Width) < 1 || pixels(size.Height) < 1)
+            fail(errors::Application,
+                 QStringLiteral("The range %1 takes no room on the sheet (its rows or columns "
+                                "are hidden), so it has no picture.")
+                     .arg(formatAddress(rect)));
         doc_->copy(Any(cellRange(rect)), QStringLiteral("the range %1").arg(formatAddress(rect)));
     });
 }

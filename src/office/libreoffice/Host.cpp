@@ -56,10 +56,11 @@ std::shared_ptr<Word> UnoHost::attachWord() {
     return writer_;
 }
 
-// A run never leaves LibreOffice's windows locked.
+// A run never leaves LibreOffice's windows locked, nor a copied range outlined in Calc.
 void UnoHost::finish() {
     if (calc_) calc_->release();
     if (impress_) impress_->release();
+    if (session_) session_->dropCopiedCells();
 }
 
 // Only a run that reached LibreOffice can have lost it.

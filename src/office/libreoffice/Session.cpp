@@ -180,6 +180,20 @@ Reference<css::uno::XInterface> Session::create(const char* service) const {
     return object;
 }
 
+// Only the run's own copy goes: anything the user copied since stays.
+void Session::dropCopiedCells() const {
+    if (!copiedCells_.is()) return;
+    try {
+        if (alive()) {
+            Reference<css::uno::XInterface> now(clipboard()->getContents(), UNO_QUERY);
+            if (now == copiedCells_) clipboard()->setContents(nullptr, nullptr);
+        }
+    } catch (const css::uno::Exception&) {
+        // LibreOffice went away: nothing is left on screen.
+    }
+    copiedCells_.clear();
+}
+
 Reference<css::datatransfer::clipboard::XClipboard> Session::clipboard() const {
     if (!clipboard_.is())
         clipboard_.set(css::datatransfer::clipboard::SystemClipboard::create(context_),

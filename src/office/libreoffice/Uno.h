@@ -62,6 +62,13 @@ class Session {
     // LibreOffice's own clipboard (on a desktop, the user's).
     Reference<css::datatransfer::clipboard::XClipboard> clipboard() const;
 
+    // A copy of cells made in Calc: while Calc owns the clipboard with it, the copied range
+    // keeps its moving outline. Dropping it at the end of a run takes the outline away.
+    void copiedCells(const Reference<css::uno::XInterface>& contents) const {
+        copiedCells_ = contents;
+    }
+    void dropCopiedCells() const;
+
     // Lets LibreOffice finish what a call left for its event loop: Impress switches views,
     // takes a new selection and places embedded objects there, after the call has returned.
     void settle() const;
@@ -76,6 +83,7 @@ class Session {
     Reference<css::lang::XComponent> bridge_;
     mutable Reference<css::datatransfer::clipboard::XClipboard> clipboard_;
     mutable Reference<css::awt::XToolkitExperimental> toolkit_;
+    mutable Reference<css::uno::XInterface> copiedCells_;
     mutable bool dead_ = false;
     mutable std::optional<Error> lost_;  // the first call that found LibreOffice gone
 };

@@ -1,5 +1,6 @@
 #include "office/libreoffice/Writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <com/sun/star/awt/XTopWindow.hpp>
@@ -31,6 +32,7 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XRefreshable.hpp>
@@ -60,6 +62,7 @@ sal_Int32 toHmm(double points) {
 constexpr sal_Int32 FormatBitmap = 2;
 constexpr sal_Int32 FormatMetafile = 3;
 constexpr sal_Int32 FormatRtf = 10;
+constexpr sal_Int32 FormatHtml = 51;
 constexpr sal_Int32 FormatEmbedSource = 85;
 
 // A cursor or the view cursor as the text range it is.
@@ -641,11 +644,45 @@ void WriterApp::pasteExcelTable(bool, bool, bool) {
         if (!clipboardOffers(session(), "text/rtf") && !clipboardOffers(session(), "text/richtext"))
             fail(errors::Application,
                  QStringLiteral("The clipboard holds no cells to paste as a table."));
-        const int tables = tableCount(m);
-        pasteInto(session(), m, FormatRtf, Placement::Inline);
-        if (tableCount(m) <= tables)
+        // Calc gives the rich text of a single cell as its text alone, which Writer pastes as a
+        // paragraph; its HTML is a table, though one that shows an error value as the cell's
+        // number format would show zero. So one cell comes as the HTML table, its text then
+        // replaced by the rich text. Calc offers an edit-engine flavour for one cell only.
+        const bool oneCell =
+            clipboardOffers(session(), "application/x-openoffice-editengine") ||
+            clipboardOffers(session(), "application/vnd.oasis.opendocument.text-flat-xml");
+        Reference<css::container::XNameAccess> tables(
+            Reference<css::text::XTextTablesSupplier>(m, UNO_QUERY_THROW)->getTextTables(),
+            UNO_QUERY_THROW);
+        const auto namesBefore = tables->getElementNames();
+        pasteInto(session(), m, oneCell ? FormatHtml : FormatRtf, Placement::Inline);
+        const auto names = tables->getElementNames();
+        if (names.getLength() <= namesBefore.getLength())
             fail(errors::Application,
                  QStringLiteral("LibreOffice Writer did not paste the cells as a table."));
+        if (!oneCell) return;
+        for (const auto& name : names) {
+            if (std::find(namesBefore.begin(), namesBefore.end(), name) != namesBefore.end())
+                continue;
+            Reference<css::text::XTextTable> table(tables->getByName(name), UNO_QUERY_THROW);
+            Reference<css::text::XText> cell(table->getCellByName(ous("A1")), UNO_QUERY_THROW);
+            auto vc = viewCursor(m);
+            const auto after = vc->getStart();  // where the paste left the insertion point
+            vc->gotoRange(cell->getStart(), false);
+            vc->gotoRange(cell->getEnd(), true);
+            css::beans::PropertyValue arg;
+            arg.Name = ous("SelectedFormat");
+            arg.Value <<= FormatRtf;
+            dispatch(session(), m, ".uno:ClipboardFormatItems", Sequence(&arg, 1));
+            // The rich text ends its paragraph, which leaves an empty one in the cell.
+            auto end = cell->createTextCursor();
+            end->gotoEnd(false);
+            if (Reference<css::text::XParagraphCursor>(end, UNO_QUERY_THROW)
+                    ->isStartOfParagraph() &&
+                end->goLeft(1, true))
+                end->setString(OUString());
+            vc->gotoRange(after, false);
+        }
     });
 }
 
