@@ -1,7 +1,7 @@
 // Public workbooks nobody here wrote (tests/data/corpus), each opened in the suite's own
 // LibreOffice: what the program lists and stores for batch mode, what the selection exports write
-// for every chart and every listed range, and that the workbook is left as it was, all checked
-// against what this test reads of the workbook itself over UNO.
+// for every chart and the listed ranges (an even spread of the largest workbooks), and that the
+// workbook is left as it was, all checked against what this test reads of it over UNO.
 //
 // The exports run in this process through the program's own functions over the adapter (one
 // corvane process per item would take minutes); batch mode runs as the real program.
@@ -351,7 +351,10 @@ css::table::CellRangeAddress partShown(const Reference<css::sheet::XSpreadsheet>
 // blanks folded as a table cell folds them.
 QStringList shownTexts(const Reference<css::table::XCellRange>& range) {
     using namespace css::sheet::CellFlags;
-    auto cells = Reference<css::sheet::XCellRangesQuery>(range, UNO_QUERY_THROW)
+    // Hidden rows and columns are left out of Calc's rich text and HTML, so of the table too.
+    auto visible =
+        Reference<css::sheet::XCellRangesQuery>(range, UNO_QUERY_THROW)->queryVisibleCells();
+    auto cells = Reference<css::sheet::XCellRangesQuery>(visible, UNO_QUERY_THROW)
                      ->queryContentCells(VALUE | DATETIME | STRING | FORMULA);
     std::map<std::pair<int, int>, QString> byPosition;
     auto e = Reference<css::container::XEnumerationAccess>(cells->getCells(), UNO_QUERY_THROW)
@@ -366,6 +369,22 @@ QStringList shownTexts(const Reference<css::table::XCellRange>& range) {
     }
     QStringList out;
     for (const auto& [at, text] : byPosition) out << text;
+    return out;
+}
+
+// The ranges the selection exports are tried on: all of them up to a few dozen; of a workbook with
+// hundreds (one has 600) an even spread, with every range of several areas and every one of
+// whole rows or columns, which keeps the run to minutes.
+std::vector<ListedRange> exported(const std::vector<ListedRange>& ranges) {
+    constexpr size_t Most = 40;
+    const size_t step = (ranges.size() + Most - 1) / Most;
+    std::vector<ListedRange> out;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const auto& a = ranges[i].areas.front();
+        const bool whole = a.StartRow == 0 && a.EndRow >= 1048575;
+        if (i % step == 0 || ranges[i].areas.size() > 1 || whole || a.EndColumn >= 16383)
+            out.push_back(ranges[i]);
+    }
     return out;
 }
 
@@ -568,7 +587,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     // What each range picture shows: its cells' values and its size. Ranges that differ in
     // those must not get one picture.
     std::map<QByteArray, std::pair<QString, QString>> shownBy;  // what shows, and the range
-    for (const auto& r : inv.ranges) {
+    for (const auto& r : exported(inv.ranges)) {
         SCOPED_TRACE((r.name + " on " + r.sheet).toStdString());
         selectRange(r);
         const auto [message, picture] = saveSelection();
@@ -590,9 +609,11 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
         } else {
             ASSERT_TRUE(message.startsWith("Selection saved as ")) << message.toStdString();
             ASSERT_FALSE(picture.isNull());
-            // The range's proportions, within a pixel or two of the picture's scale.
+            // The range's proportions, within a pixel or two of the picture's scale (and the
+            // rounding of thousands of row heights on very tall ranges).
             const double scale = double(picture.width()) / pixels.width();
-            EXPECT_NEAR(picture.height(), pixels.height() * scale, 2.0 + scale)
+            EXPECT_NEAR(picture.height(), pixels.height() * scale,
+                        2.0 + scale + 0.002 * pixels.height() * scale)
                 << picture.width() << "x" << picture.height() << " for " << pixels.width() << "x"
                 << pixels.height();
             const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
