@@ -112,6 +112,8 @@ void AddSourceLabel(run::Services& services, run::RunState& state) {
         label->setWordWrap(true);
         label->setLeft(left);
         label->setWidth(slideWidth - 2 * left);
+        if (label->top() + label->height() > slideHeight)
+            label->setTop(slideHeight - label->height());
     });
     window->unselect();
 }

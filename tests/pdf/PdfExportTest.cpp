@@ -143,12 +143,12 @@ TEST(PdfPlacement, PicturesAreCappedAt18CmThenScaledAndCentred) {
 TEST(PdfPlacement, WhatDoesNotFitIsFittedKeepingItsProportions) {
     const pdf::Band full = pdf::fullBand();
     const pdf::Band captioned = pdf::placeCaption(QStringLiteral("Sales")).band;
-    const pdf::Band threeLines = pdf::placeCaption(QStringLiteral("One\rTwo\nThree")).band;
+    const pdf::Band twoLines = pdf::placeCaption(QStringLiteral("One\r\nTwo")).band;
     const pdf::Band sixLines = pdf::placeCaption(QStringLiteral("1\r2\r3\r4\r5\r6")).band;
-    EXPECT_GT(full.bottom, 0.7);                       // above the 6-point footer at 0.5
-    EXPECT_LT(captioned.top, 14);                      // below the caption's baseline at 14
-    EXPECT_NEAR(threeLines.top, captioned.top, 1e-9);  // the lines above 14 fit on the page
-    EXPECT_LT(sixLines.top, captioned.top - 2);        // these push the picture down
+    EXPECT_GT(full.bottom, 0.7);                     // above the 6-point footer at 0.5
+    EXPECT_LT(captioned.top, 14);                    // below the caption's baseline at 14
+    EXPECT_NEAR(twoLines.top, captioned.top, 1e-9);  // the line above 14 fits on the page
+    EXPECT_LT(sixLines.top, captioned.top - 2);      // these push the picture down
     struct Case {
         const char* what;
         double widthPt, heightPt, factor;

@@ -163,7 +163,7 @@ TEST(BatchExport, CaptionsAndSourceLabel) {
 }
 
 // The label sits 22 points above the foot of whatever slide it is on, and a path too long for
-// the slide wraps inside it.
+// the slide wraps inside it, raised as far as its lines need.
 TEST(BatchExport, SourceLabelStaysOnSlidesOfEverySize) {
     struct Case {
         const char* what;
@@ -194,7 +194,9 @@ TEST(BatchExport, SourceLabelStaysOnSlidesOfEverySize) {
         const Shape& label = t.slide(6).shapes.at(1);
         EXPECT_EQ(label.text, c.path) << c.what;
         EXPECT_DOUBLE_EQ(label.left, 20.25) << c.what;
-        EXPECT_DOUBLE_EQ(label.top, c.slideHeight - 22) << c.what;
+        if (!c.wraps) {
+            EXPECT_DOUBLE_EQ(label.top, c.slideHeight - 22) << c.what;
+        }
         EXPECT_LE(label.top + label.height, c.slideHeight) << c.what;
         EXPECT_LE(label.left + label.width, c.slideWidth) << c.what;
         EXPECT_EQ(label.wordWrap, c.wraps) << c.what;

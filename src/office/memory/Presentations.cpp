@@ -49,8 +49,8 @@ class ShapeRef : public office::SlideShape {
             if (lock && w > 0) h = h * v / w;
             w = v;
         });
-        // A label's text flows anew in its new width.
-        if (!title() && shape().kind == QLatin1String("label"))
+        // A wrapping label's text flows anew in its new width.
+        if (!title() && shape().kind == QLatin1String("label") && shape().wordWrap.value_or(false))
             autoSize(mutableShape("Shape.Width"));
     }
     void setHeight(double v) override {
