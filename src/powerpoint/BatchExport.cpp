@@ -112,6 +112,10 @@ void AddSourceLabel(run::Services& services, run::RunState& state) {
         label->setWordWrap(true);
         label->setLeft(left);
         label->setWidth(slideWidth - 2 * left);
+    });
+    // Raised as far as its height needs to stay on the slide (Impress keeps a label at least as
+    // high as it was made).
+    ignoreErrors([&] {
         if (label->top() + label->height() > slideHeight)
             label->setTop(slideHeight - label->height());
     });
