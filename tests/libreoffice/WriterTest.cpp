@@ -101,11 +101,13 @@ std::vector<Object> objectsOf(const Reference<css::frame::XModel>& model) {
         Reference<css::text::XTextContent> content(p, UNO_QUERY);
         Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(),
                                                            UNO_QUERY);
-        if (content.is() && view.is()) {
-            auto cursor = view->getViewCursor();
-            cursor->gotoRange(content->getAnchor(), false);
-            o.page = Reference<css::text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage();
-        }
+        // The view cursor will not move while an object is selected: the page stays 0 then.
+        if (content.is() && view.is()) try {
+                auto cursor = view->getViewCursor();
+                cursor->gotoRange(content->getAnchor(), false);
+                o.page = Reference<css::text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage();
+            } catch (const css::uno::RuntimeException&) {
+            }
         css::table::ShadowFormat shadow;
         if (p->getPropertySetInfo()->hasPropertyByName(ous("ShadowFormat"))) {
             p->getPropertyValue(ous("ShadowFormat")) >>= shadow;
