@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     slides.Form_Load();
     ok &= save(slides, out, "slides-dialog");
     slides.hide();
-    powerpoint::PredefinedStyles styles(state);
+    powerpoint::PredefinedStyles styles(services, state);
     styles.Form_Load();
     ok &= save(styles, out, "picture-styles");
     styles.hide();

@@ -24,6 +24,13 @@ namespace {
 constexpr int kResolution = 2540;
 constexpr double kUnitsPerCm = kResolution / 2.54;
 
+QFont textFont(double fontSizePt) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(fontSizePt);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 QPageLayout layoutFor(QSizeF sizeCm) {
     const QPageSize size(sizeCm * 10.0, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -64,10 +71,15 @@ std::optional<QByteArray> infoUpdate(const QByteArray& pdf, const PdfInfo& info)
     const QByteArray object = size.captured(1).toLatin1();
     QByteArray update = pdf.endsWith('\n') ? QByteArray() : QByteArray("\n");
     const qsizetype objectAt = pdf.size() + update.size();
-    update += object + " 0 obj\n<<\n/Title " + pdfText(info.title) + "\n/Author " +
-              pdfText(info.author) + "\n/Creator " + pdfText(info.creator) + "\n/Producer " +
-              pdfText(info.producer) + "\n/CreationDate " + pdfDate(QDateTime::currentDateTime()) +
-              "\n>>\nendobj\n";
+    update += object + " 0 obj\n<<\n";
+    // An empty field is left out rather than shown as an empty property.
+    const std::pair<const char*, const QString*> fields[] = {{"Title", &info.title},
+                                                             {"Author", &info.author},
+                                                             {"Creator", &info.creator},
+                                                             {"Producer", &info.producer}};
+    for (const auto& [key, value] : fields)
+        if (!value->isEmpty()) update += QByteArray("/") + key + ' ' + pdfText(*value) + '\n';
+    update += "/CreationDate " + pdfDate(QDateTime::currentDateTime()) + "\n>>\nendobj\n";
     const qsizetype xrefAt = pdf.size() + update.size();
     update += "xref\n" + object + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
               " 00000 n \n";
@@ -170,19 +182,37 @@ bool PdfWriter::drawPicture(const office::Picture& picture, double x, double y, 
 bool PdfWriter::drawText(double x, double y, const QString& text, double fontSizePt,
                          TextAlign align) {
     if (!m_state || !m_state->pageOpen || fontSizePt <= 0) return false;
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(fontSizePt);
-    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFont font = textFont(fontSizePt);
     QPainter& painter = m_state->painter;
     painter.setFont(font);
     painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, &m_state->writer);
     QPointF at = m_state->toDevice(x, y);
-    if (align != TextAlign::Left) {
-        const double advance = QFontMetricsF(font, &m_state->writer).horizontalAdvance(text);
-        at.rx() -= align == TextAlign::Center ? advance / 2 : advance;
+    for (const QString& line : lines(text)) {
+        QPointF start = at;
+        if (align != TextAlign::Left) {
+            const double advance = metrics.horizontalAdvance(line);
+            start.rx() -= align == TextAlign::Center ? advance / 2 : advance;
+        }
+        painter.drawText(start, line);
+        at.ry() += metrics.lineSpacing();
     }
-    painter.drawText(at, text);
     return true;
+}
+
+PdfWriter::LineMetrics PdfWriter::lineMetrics(double fontSizePt) {
+    // Measured at the document's own resolution, as drawText lays the lines out.
+    QBuffer nowhere;
+    QPdfWriter probe(&nowhere);
+    probe.setResolution(kResolution);
+    const QFontMetricsF metrics(textFont(fontSizePt), &probe);
+    return {metrics.ascent() / kUnitsPerCm, metrics.descent() / kUnitsPerCm,
+            metrics.lineSpacing() / kUnitsPerCm};
+}
+
+QStringList PdfWriter::lines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    return text.split(breaks);
 }
 
 bool PdfWriter::finish() {

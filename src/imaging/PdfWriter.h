@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -48,10 +49,19 @@ class PdfWriter {
     // False when no page is open or the picture cannot be drawn.
     bool drawPicture(const office::Picture& picture, double x, double y, double width,
                      double height);
-    // Draws one line of text with its baseline at height y; x is where the text starts, its
-    // middle or its end, by `align`. False when no page is open.
+    // Draws text with its first line's baseline at height y and each further line (after a
+    // carriage return, a line feed or both) one line spacing lower; x is where each line
+    // starts, its middle or its end, by `align`. False when no page is open.
     bool drawText(double x, double y, const QString& text, double fontSizePt,
                   TextAlign align = TextAlign::Left);
+
+    // The font's ascent, descent and line spacing in centimetres at a size in points.
+    struct LineMetrics {
+        double ascent = 0, descent = 0, spacing = 0;
+    };
+    static LineMetrics lineMetrics(double fontSizePt);
+    // The lines drawText draws for a text.
+    static QStringList lines(const QString& text);
 
     // Completes the file (a single blank page when none was opened) and moves it to its name.
     bool finish();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "office/Error.h"
+#include "office/Linking.h"
 
 namespace office {
 
@@ -136,6 +137,14 @@ class PowerPoint {
     virtual std::shared_ptr<PresentationWindow> activeWindow() const {
         notSupported("ActiveWindow");
     }
+    // Why pasted pictures cannot take such an effect here (said where the user picks a
+    // style); empty when they can.
+    enum class Effect { RoundedCorners, Reflection };
+    virtual QString effectUnavailable(Effect) const { return {}; }
+
+    // Why a paste with a link cannot link to such an item here, told before anything is
+    // pasted; empty when it can.
+    virtual QString linkRefusal(LinkedItem) const { return {}; }
     virtual int slideShowWindowCount() const { notSupported("SlideShowWindows"); }
     // Presentations.Add: a new presentation in a window of its own, active.
     virtual std::shared_ptr<Presentation> addPresentation() { notSupported("Presentations.Add"); }

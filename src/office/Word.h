@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "office/Error.h"
+#include "office/Linking.h"
 
 namespace office {
 
@@ -117,6 +118,10 @@ class Word {
 
     // CaptionLabels.Add.
     virtual void addCaptionLabel(const QString&) { notSupported("CaptionLabels.Add"); }
+
+    // Why a paste with Link cannot link to such an item here, told before anything is pasted;
+    // empty when it can.
+    virtual QString linkRefusal(LinkedItem) const { return {}; }
 };
 
 }  // namespace office

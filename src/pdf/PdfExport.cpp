@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <algorithm>
+
 #include "images/FileNames.h"
 #include "imaging/Image.h"
 #include "imaging/PdfWriter.h"
@@ -18,15 +20,50 @@ using imaging::TextAlign;
 // The imaging component's image units are points; 2.52 / 72 turns them into page units.
 constexpr double UnitsPerPoint = 2.52 / 72;
 
+constexpr double CaptionBaseline = 14;
+constexpr double CaptionSize = 25;
+constexpr double FooterBaseline = 0.5;
+constexpr double FooterSize = 6;
+// Clear space between a picture and the texts around it, and above the page's top line.
+constexpr double Gap = 0.3;
+
 }  // namespace
 
-std::optional<Placement> placePicture(double widthPt, double heightPt, double sizeFactor) {
-    if (!(widthPt > 0 && heightPt > 0)) return std::nullopt;
+Band fullBand() {
+    const double footerTop = FooterBaseline + imaging::PdfWriter::lineMetrics(FooterSize).ascent;
+    return {footerTop + Gap, ItemPageHeight - Gap};
+}
+
+CaptionPlace placeCaption(const QString& caption) {
+    const auto m = imaging::PdfWriter::lineMetrics(CaptionSize);
+    const auto lines = static_cast<double>(imaging::PdfWriter::lines(caption).size());
+    const double highest = ItemPageHeight - Gap - m.ascent;
+    const double first = std::min(CaptionBaseline + (lines - 1) * m.spacing, highest);
+    const double last = first - (lines - 1) * m.spacing;
+    Band band = fullBand();
+    band.top = last - m.descent - Gap;
+    return {first, band};
+}
+
+std::optional<Placement> placePicture(double widthPt, double heightPt, double sizeFactor,
+                                      Band band) {
+    if (!(widthPt > 0 && heightPt > 0 && sizeFactor > 0)) return std::nullopt;
     double w = std::min(MaxPictureWidth, widthPt * UnitsPerPoint);
     double h = w * heightPt / widthPt;
     w *= sizeFactor / 100;
     h *= sizeFactor / 100;
-    return Placement{(PageWidth - w) / 2, (CoverHeight - h) / 2, w, h};
+    const double room = std::max(0.0, band.top - band.bottom);
+    const double fit = std::min({1.0, MaxPictureWidth / w, room / h});
+    w *= fit;
+    h *= fit;
+    // Centred on the upper 15 as ever, unless that leaves the band.
+    const double y = std::max(band.bottom, std::min((CoverHeight - h) / 2, band.top - h));
+    return Placement{(PageWidth - w) / 2, y, w, h};
+}
+
+imaging::PdfInfo documentInfo(const QString& workbookName) {
+    const QString program = QStringLiteral("Corvane");
+    return {workbookName, QString(), program, program};
 }
 
 QString sourceText(const QString& fullName, const QString& sheet) {
@@ -62,10 +99,10 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         run.finish();
     };
 
+    QString workbookName;
+    office::ignoreErrors([&] { workbookName = state.office.workbook->name(); });
     imaging::PdfWriter writer;
-    if (!writer.start(*path, {QStringLiteral("Title"), QStringLiteral("Author"),
-                              QStringLiteral("Corvane"), QStringLiteral("Producer")}))
-        return failed(writer.errorString());
+    if (!writer.start(*path, documentInfo(workbookName))) return failed(writer.errorString());
     writer.setPageSize(PageWidth, CoverHeight);
     if (settings.cover) {
         if (!writer.newPage()) return failed();
@@ -101,18 +138,24 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
 
         writer.setPageSize(PageWidth, ItemPageHeight);
         if (!writer.newPage()) return failed();
+        const QString caption = settings.captions ? row.caption() : QString();
+        const CaptionPlace captionAt = placeCaption(caption);
+        const Band band = caption.isEmpty() ? fullBand() : captionAt.band;
         const QSizeF size = imaging::nominalSize(picture);
         if (size.isEmpty()) {
             missing << images::itemLabel(row);
-        } else if (const auto at = placePicture(size.width(), size.height(), settings.sizeFactor);
-                   at && at->width > 0) {
+        } else if (const auto at =
+                       placePicture(size.width(), size.height(), settings.sizeFactor, band);
+                   at && at->width > 0 && at->height > 0) {
             writer.drawPicture(picture, at->x, at->y, at->width, at->height);
             drawn << row.key();
         }
-        if (settings.captions) writer.drawText(10, 14, row.caption(), 25, TextAlign::Center);
+        if (!caption.isEmpty())
+            writer.drawText(10, captionAt.firstBaseline, caption, CaptionSize, TextAlign::Center);
         if (settings.source)
-            writer.drawText(10, 0.5, sourceText(fullName, row.sheet()), 6, TextAlign::Center);
-        writer.drawText(1, 0.5, QString::number(page), 6, TextAlign::Center);
+            writer.drawText(10, FooterBaseline, sourceText(fullName, row.sheet()), FooterSize,
+                            TextAlign::Center);
+        writer.drawText(1, FooterBaseline, QString::number(page), FooterSize, TextAlign::Center);
         writer.endPage();
     }
     if (!writer.finish()) return failed(writer.errorString());

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "images/ExportRun.h"
+#include "imaging/PdfWriter.h"
 
 namespace pdf {
 
@@ -22,9 +23,32 @@ struct Placement {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
+// The heights between which a picture may lie on an item page: above the page number and the
+// source line, below the caption.
+struct Band {
+    double bottom = 0, top = 0;
+};
+
+// The caption's lines at the top of an item page: the last line's baseline at 14 while the
+// lines above it fit on the page, lower when they do not.
+struct CaptionPlace {
+    double firstBaseline = 0;
+    Band band;  // what the caption leaves to the picture
+};
+CaptionPlace placeCaption(const QString& caption);
+
+// The band of a page without a caption.
+Band fullBand();
+
 // Where a picture of `widthPt` x `heightPt` points goes: at most 18 wide before the size factor
-// (a percentage) scales it, centred on the page's upper 15.
-std::optional<Placement> placePicture(double widthPt, double heightPt, double sizeFactor);
+// (a percentage) scales it, centred on the page's upper 15; then, keeping its proportions, made
+// small enough to lie within the page's width and the band, and moved into the band.
+std::optional<Placement> placePicture(double widthPt, double heightPt, double sizeFactor,
+                                      Band band = fullBand());
+
+// The PDF's properties: the workbook's name as its title, the program as its creator and
+// producer.
+imaging::PdfInfo documentInfo(const QString& workbookName);
 
 // "FULLNAME ,  SHEET": the source line at the foot of a page.
 QString sourceText(const QString& fullName, const QString& sheet);

@@ -76,8 +76,17 @@ void ReadSlideExportOptions(run::Services& services, run::RunState& state) {
 
 void AddSourceLabel(run::Services& services, run::RunState& state) {
     const QString text = must(state.office.workbook).fullName();
-    auto window = services.host.attachPowerPoint()->activeWindow();
-    auto label = window->selectedSlide()->addLabel(1, 20.25, 518, 8.5, 28.875);
+    auto pp = services.host.attachPowerPoint();
+    auto window = app(pp).activeWindow();
+    // 22 points above the slide's foot (518 on a 540-point slide), whatever the slide's size.
+    double slideWidth = 720, slideHeight = 540;
+    ignoreErrors([&] {
+        auto& presentation = activePresentation(*pp);
+        slideWidth = presentation.slideWidth();
+        slideHeight = presentation.slideHeight();
+    });
+    constexpr double left = 20.25, height = 28.875;
+    auto label = window->selectedSlide()->addLabel(1, left, slideHeight - 22, 8.5, height);
     label->select();
     label->setWordWrap(false);
     auto range = window->selectedShape();
@@ -85,7 +94,31 @@ void AddSourceLabel(run::Services& services, run::RunState& state) {
     range->setFontName(QStringLiteral("Tahoma"));
     range->setFontSize(10);
     range->setFontColor(office::rgb(178, 178, 178));
+    // A path longer than the slide is wide wraps inside it instead of running off its edge.
+    ignoreErrors([&] {
+        if (label->left() + label->width() <= slideWidth - left) return;
+        label->setWordWrap(true);
+        label->setLeft(left);
+        label->setWidth(slideWidth - 2 * left);
+    });
+    // Raised as far as its height needs to stay on the slide (Impress keeps a label at least as
+    // high as it was made).
+    ignoreErrors([&] {
+        if (label->top() + label->height() > slideHeight)
+            label->setTop(slideHeight - label->height());
+    });
     window->unselect();
+}
+
+QString LinkRefusal(run::Services& services, const run::RunState& state, const MainFormLink& form) {
+    if (state.pasteFormat != 3 || !form.list) return {};
+    QString why;
+    ignoreErrors([&] {
+        auto pp = services.host.attachPowerPoint();
+        why = run::linkRefusal(*form.list,
+                               [&](office::LinkedItem item) { return app(pp).linkRefusal(item); });
+    });
+    return why;
 }
 
 bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, MainFormLink& form,
@@ -105,6 +138,12 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
         run.placementDone = false;
     };
 
+    // Refused before the first slide is added: no empty slides for items that cannot come.
+    if (const QString why = LinkRefusal(services, state, form); !why.isEmpty()) {
+        closeProgress();
+        services.prompt.show({why, platform::Icon::Exclamation, platform::Buttons::Ok, true});
+        return false;
+    }
     form.minimise();
     ReadSlideExportOptions(services, state);
     const bool predefined = form.predefinedSlides();

@@ -30,6 +30,10 @@ void ReadSlideExportOptions(run::Services& services, run::RunState& state);
 // The source label at the bottom of the slide in view: the workbook's full path.
 void AddSourceLabel(run::Services& services, run::RunState& state);
 
+// Why the presentation program cannot link the checked items of a linked export, naming them;
+// empty when it can or the format is not linked.
+QString LinkRefusal(run::Services& services, const run::RunState& state, const MainFormLink& form);
+
 // Runs the export. The progress, when given, advances per item and is closed at the end.
 // A failure or a range of several areas stops the export with a message; the spreadsheet, the
 // main form and the progress are then given back as they were before it started. True

@@ -210,6 +210,9 @@ void Dialog::Form_Load() {
     if (state_.exportCount < 1) {
         ContinueOk_->hide();
         setStatus(NothingSelected, false);
+    } else if (const QString why = LinkRefusal(services_, state_, form_); !why.isEmpty()) {
+        ContinueOk_->setEnabled(false);
+        setStatus(why, true);
     } else {
         QString name;
         ignoreErrors([&] {
@@ -246,6 +249,11 @@ void Dialog::confirm(const SlideExportOptions& options) {
         [&] { ready = IsPowerPointRunning(services_) && HasOpenPresentation(services_, state_); });
     if (!ready) {
         setStatus(NoPowerPointText, true);
+        return;
+    }
+    if (const QString why = LinkRefusal(services_, state_, form_); !why.isEmpty()) {
+        ContinueOk_->setEnabled(false);
+        setStatus(why, true);
         return;
     }
     chrome::ShownProgress progress(0, state_.exportCount, state_.windows);
@@ -328,7 +336,7 @@ void Dialog::ThemedButton1_Click() {
 }
 
 void Dialog::Styles_Click() {
-    auto* styles = new PredefinedStyles(state_);
+    auto* styles = new PredefinedStyles(services_, state_);
     styles->Form_Load();
     styles->show();
 }

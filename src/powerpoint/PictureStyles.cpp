@@ -90,8 +90,8 @@ QPixmap samplePicture() {
 
 }  // namespace
 
-PredefinedStyles::PredefinedStyles(run::RunState& state, QWidget* parent)
-    : QDialog(parent, Qt::WindowStaysOnTopHint), state_(state) {
+PredefinedStyles::PredefinedStyles(run::Services& services, run::RunState& state, QWidget* parent)
+    : QDialog(parent, Qt::WindowStaysOnTopHint), services_(services), state_(state) {
     setObjectName(QStringLiteral("PredefinedStyles"));
     state_.windows.add(this);
     setWindowTitle(QStringLiteral(" Corvane 4.5"));
@@ -122,6 +122,22 @@ PredefinedStyles::PredefinedStyles(run::RunState& state, QWidget* parent)
 
 void PredefinedStyles::Form_Load() {
     chrome::applyDropShadow(this);
+    using Effect = office::PowerPoint::Effect;
+    QString rounded, reflection;
+    office::ignoreErrors([&] {
+        auto pp = services_.host.attachPowerPoint();
+        if (!pp) return;
+        rounded = pp->effectUnavailable(Effect::RoundedCorners);
+        reflection = pp->effectUnavailable(Effect::Reflection);
+    });
+    const auto unavailable = [&](int number, const QString& why) {
+        if (why.isEmpty()) return;
+        options_[number]->setText(options_[number]->text() + QStringLiteral(" (") + why + ')');
+        options_[number]->setEnabled(false);
+    };
+    unavailable(3, rounded);
+    unavailable(4, reflection);
+    unavailable(5, reflection.isEmpty() ? rounded : reflection);
     options_[0]->setChecked(true);
     OptionStyle_Click(0);
 }

@@ -23,8 +23,10 @@ void ApplyPictureStyle(run::Services& services, run::RunState& state, int shapeI
 class PredefinedStyles : public QDialog {
     Q_OBJECT
   public:
-    explicit PredefinedStyles(run::RunState& state, QWidget* parent = nullptr);
+    PredefinedStyles(run::Services& services, run::RunState& state, QWidget* parent = nullptr);
 
+    // Checks "None"; a style the presentation program cannot show is named so and cannot be
+    // chosen.
     void Form_Load();
     void OptionStyle_Click(int index);
     void Styles_Click();
@@ -32,6 +34,7 @@ class PredefinedStyles : public QDialog {
     QRadioButton* option(int index) const { return options_[index]; }
 
   private:
+    run::Services& services_;
     run::RunState& state_;
     std::array<QRadioButton*, 6> options_{};
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "inventory/Items.h"
+
 namespace run {
 
 int countChecked(const ItemList& list) {
@@ -31,6 +33,22 @@ inventory::Located locate(office::Workbook* workbook, const ListRow& row) {
 
 QString stoppedAt(const ListRow& row, const QString& why) {
     return QStringLiteral("The export stopped at %1 (%2): %3").arg(row.text, row.sheet(), why);
+}
+
+QString linkRefusal(const ItemList& list, const std::function<QString(office::LinkedItem)>& why) {
+    QString reason;
+    QStringList items;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        const ListRow row = list.row(i);
+        if (!row.checked) continue;
+        const bool chart =
+            row.text == inventory::ChartSheetText || row.type() == inventory::TypeEmbedded;
+        const QString refused = why(chart ? office::LinkedItem::Chart : office::LinkedItem::Range);
+        if (refused.isEmpty()) continue;
+        if (reason.isEmpty()) reason = refused;
+        items << row.text + QStringLiteral(" (") + row.sheet() + ')';
+    }
+    return items.isEmpty() ? QString() : reason + '\r' + items.join('\r');
 }
 
 }  // namespace run

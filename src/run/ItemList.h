@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "inventory/Locate.h"
+#include "office/Linking.h"
 
 namespace run {
 
@@ -57,5 +59,10 @@ inventory::Located locate(office::Workbook* workbook, const ListRow& row);
 
 // What an export that stopped at `row` says: the item, by name and sheet, and why.
 QString stoppedAt(const ListRow& row, const QString& why);
+
+// What a linked export must say before it changes anything: the office's reason (`why` of each
+// kind, empty when it can link it) and the checked items it cannot link, one a line; empty when
+// it can link every checked item.
+QString linkRefusal(const ItemList& list, const std::function<QString(office::LinkedItem)>& why);
 
 }  // namespace run

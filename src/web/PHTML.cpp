@@ -74,21 +74,34 @@ QString widthText(double width) {
 }
 
 void AppendItemFragment(QString& page, double width, double blankLines, bool titles,
-                        const QString& picturePath, const QString& caption) {
+                        const QString& picturePath, const QString& caption,
+                        const QString& altText) {
     if (!caption.isEmpty() && titles)
-        page += QStringLiteral("<div style='text-align: center;'><big><big><big>") +
-                escaped(caption) + QStringLiteral("<br></big></big></big></div><br><br>");
+        page += QStringLiteral("<div style='text-align: center; font-size: 173%;'>") +
+                escaped(caption) + QStringLiteral("<br /></div><br /><br />");
     page += QStringLiteral("<div style='text-align: center;'> ") + LF;
     page += QStringLiteral("<img style='width:") + widthText(width) +
-            QStringLiteral("px; height:px;' alt='vfd'") + LF;
-    page += QStringLiteral("src='") + urlPath(picturePath) + QStringLiteral("'></div>") + LF + LF;
-    page += QStringLiteral("<br>").repeated(breakCount(blankLines));
+            QStringLiteral("px; height:auto;' alt='") + escaped(altText) + '\'' + LF;
+    page += QStringLiteral("src='") + urlPath(picturePath) + QStringLiteral("' /></div>") + LF + LF;
+    page += QStringLiteral("<br />").repeated(breakCount(blankLines));
+}
+
+QString altText(const run::ListRow& row) {
+    if (!row.caption().trimmed().isEmpty()) return row.caption();
+    return row.text == inventory::ChartSheetText ? row.sheet() : row.text;
+}
+
+QString WholePage(const QString& title, const QString& body) {
+    return QStringLiteral("<!DOCTYPE html>") + LF + QStringLiteral("<html>") + LF +
+           QStringLiteral("<head>") + LF + QStringLiteral("<meta charset=\"utf-8\" />") + LF +
+           QStringLiteral("<title>") + escaped(title) + QStringLiteral("</title>") + LF +
+           QStringLiteral("</head>") + LF + QStringLiteral("<body>") + LF + body +
+           QStringLiteral("</body>") + LF + QStringLiteral("</html>") + LF;
 }
 
 bool WritePageAndOpen(run::Services& services, const QString& path, const QString& page,
                       QString* error) {
-    const QString why = platform::saveWhole(
-        path, (QStringLiteral("<meta charset=\"utf-8\">") + LF + page).toUtf8());
+    const QString why = platform::saveWhole(path, page.toUtf8());
     if (!why.isEmpty()) {
         if (error) *error = why;
         return false;
@@ -146,10 +159,12 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
         saved << file;
         pictured << row.key();
         AppendItemFragment(page, settings.pictureWidth, settings.blankLines, settings.titles == 1,
-                           QDir(folder).relativeFilePath(file), row.caption());
+                           QDir(folder).relativeFilePath(file), row.caption(), altText(row));
     }
+    QString title;
+    office::ignoreErrors([&] { title = state.office.workbook->name(); });
     QString error;
-    if (!WritePageAndOpen(services, path, page, &error))
+    if (!WritePageAndOpen(services, path, WholePage(title, page), &error))
         return abandon(QStringLiteral("The web page could not be written: ") + error);
     state.exported.files << saved << path;
     state.exported.items << pictured;

@@ -24,13 +24,21 @@ QString pictureFolder(const QString& folder, int number);  // "HTMLn"
 QString widthText(double width);
 
 // Appends one item's fragment: the caption as a title (with `titles`), the picture centred at
-// `width` pixels, then min(blank lines, 100) line breaks. `picturePath` is relative to the page
-// and goes in percent-encoded; the caption is HTML-escaped.
+// `width` pixels with `altText` for those who cannot see it, then min(blank lines, 100) line
+// breaks. `picturePath` is relative to the page and goes in percent-encoded; the texts are
+// HTML-escaped. Written so that it reads as XHTML too.
 void AppendItemFragment(QString& page, double width, double blankLines, bool titles,
-                        const QString& picturePath, const QString& caption);
+                        const QString& picturePath, const QString& caption, const QString& altText);
 
-// Writes the page as UTF-8 with its charset declared, complete or not at all, and opens it.
-// False (with the reason) when it cannot be written.
+// What a picture of the row says to those who cannot see it: its caption, else the item's name
+// (a chart sheet's name).
+QString altText(const run::ListRow& row);
+
+// The whole HTML5 document around the fragments: doctype, head with charset and title, body.
+QString WholePage(const QString& title, const QString& body);
+
+// Writes the page as UTF-8, complete or not at all, and opens it. False (with the reason) when
+// it cannot be written.
 bool WritePageAndOpen(run::Services& services, const QString& path, const QString& page,
                       QString* error = nullptr);
 

@@ -101,6 +101,12 @@ bool DialogWord::Form_Load() {
         setMessage(NothingSelected);
         return true;
     }
+    if (state.pasteFormat == 3)
+        if (const QString why = LinkRefusal(run_); !why.isEmpty()) {
+            ContinueOk_->hide();
+            setMessage(why);
+            return true;
+        }
     QString name;
     office::ignoreErrors([&] { name = document->name(); });
     const QChar cr('\r');

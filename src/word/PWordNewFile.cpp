@@ -89,6 +89,12 @@ void exportLoop(WordRun& run, Format format) {
     auto& list = run.form->list();
     auto word = state.word;
     if (!word || !ctx.workbook) return;
+    // Refused before the first page is added: no empty pages for items that cannot come.
+    if (format == Format::Linked)
+        if (const QString why = LinkRefusal(run); !why.isEmpty()) {
+            warnMinimised(run, why);
+            return;
+        }
     if (format != Format::Pictures) ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     state.progress.exportTotal = state.exportCount;
     state.progress.exportDone = 0;
@@ -151,6 +157,17 @@ void exportLoop(WordRun& run, Format format) {
 
 }  // namespace
 
+QString LinkRefusal(WordRun& run) {
+    QString why;
+    ignoreErrors([&] {
+        if (run.state.word)
+            why = run::linkRefusal(run.form->list(), [&](office::LinkedItem item) {
+                return run.state.word->linkRefusal(item);
+            });
+    });
+    return why;
+}
+
 DialogWord* StartWordExport(WordRun& run) {
     auto* dialog = PrepareWordExport(run);
     if (dialog) dialog->show();
@@ -194,6 +211,14 @@ void StartNewPage(office::Word& word) {
     ignoreErrors([&] { end()->select(); });
 }
 
+std::optional<QSizeF> fitWithin(double width, double height, double maxWidth, double maxHeight) {
+    if (!(width > 0 && height > 0)) return std::nullopt;
+    // Never stretched: a tall item is made narrower instead.
+    const double scale = std::min(maxWidth / width, maxHeight / height);
+    if (!(scale > 0)) return std::nullopt;
+    return QSizeF(width * scale, height * scale);
+}
+
 void FinishInlineItem(office::Word& word, const run::RunState& state, const QString& caption,
                       int inlineBefore) {
     // An item pasted as a table or text adds no inline shape; the last one then belongs to
@@ -207,9 +232,11 @@ void FinishInlineItem(office::Word& word, const run::RunState& state, const QStr
     if (state.wordSameWidth == 1 && shape) {
         ignoreErrors([&] {
             const auto page = word.selectionPageSetup();
-            const double ratio = shape->height() / shape->width();
-            shape->setWidth(page.textWidth());
-            shape->setHeight(std::min(0.5 * page.textHeight(), ratio * page.textWidth()));
+            const auto size = fitWithin(shape->width(), shape->height(), page.textWidth(),
+                                        0.5 * page.textHeight());
+            if (!size) return;
+            shape->setWidth(size->width());
+            shape->setHeight(size->height());
         });
     }
     if (!caption.isEmpty() && state.wordCaption == 1) {
@@ -222,13 +249,16 @@ void FinishInlineItem(office::Word& word, const run::RunState& state, const QStr
 
 void FitFloatingItem(office::Word& word, int floatingBefore) {
     ignoreErrors([&] {
-        const double width = word.selectionPageSetup().textWidth();
+        const auto page = word.selectionPageSetup();
         auto doc = word.activeDocument();
         const int count = doc->shapeCount();
         if (count <= floatingBefore) return;
         auto shape = doc->shape(count);
         shape->select();
-        shape->setWidth(width);
+        // The text width, unless the item would then run off the page.
+        const auto size =
+            fitWithin(shape->width(), shape->height(), page.textWidth(), page.textHeight());
+        shape->setWidth(size ? size->width() : page.textWidth());
     });
 }
 

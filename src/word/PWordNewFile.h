@@ -3,7 +3,10 @@
 // Batch export to the word processor: the checked rows of the list, in list order, each on a
 // page of its own at the end of the active document.
 
+#include <QSizeF>
+
 #include <memory>
+#include <optional>
 
 #include "office/Word.h"
 #include "run/ExportProgress.h"
@@ -48,9 +51,16 @@ void ExportLinkedToWord(WordRun& run);
 // The one for a paste format code.
 void ExportToWord(WordRun& run, int pasteFormat);
 
+// Why the word processor cannot link the checked items, naming them; empty when it can.
+QString LinkRefusal(WordRun& run);
+
 // Appends a page-break paragraph and an empty one at the end of the active document and puts
 // the insertion point at the very end.
 void StartNewPage(office::Word& word);
+
+// The largest size with the proportions of `width` x `height` that fits in `maxWidth` x
+// `maxHeight`; none for an empty size.
+std::optional<QSizeF> fitWithin(double width, double height, double maxWidth, double maxHeight);
 
 // Sizing, caption and shadow of the item just pasted inline. `inlineBefore` is the number of
 // inline shapes before the paste: sizing and shadow are for a shape the paste added.

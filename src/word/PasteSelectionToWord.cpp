@@ -2,6 +2,7 @@
 
 #include "office/Error.h"
 #include "platform/Prompt.h"
+#include "word/PWordNewFile.h"
 
 namespace word {
 
@@ -89,9 +90,10 @@ bool resized(Op op, Kind kind) {
     return op == Op::Embedded || op == Op::Linked;
 }
 
-// Sets the item the paste added to the text width, keeping its proportions. The item is found
-// in the collection it landed in: a pasted object may come inline or floating.
-void resize(office::Word& word, Op op, Kind kind, double textWidth, int inlineBefore,
+// Sets the item the paste added to the text width, or smaller within the page, keeping its
+// proportions. The item is found in the collection it landed in: a pasted object may come
+// inline or floating.
+void resize(office::Word& word, Op op, Kind kind, const office::PageSetup& page, int inlineBefore,
             int floatingBefore) {
     auto doc = word.activeDocument();
     if (!doc) throw office::Error(office::errors::ObjectRequired, NoWord);
@@ -105,10 +107,12 @@ void resize(office::Word& word, Op op, Kind kind, double textWidth, int inlineBe
         shape = doc->inlineShape(m);
     }
     if (!shape) return;  // pasted as text or a table
-    const double height = shape->height();
-    const double width = shape->width();
-    shape->setWidth(textWidth);
-    shape->setHeight(textWidth * (height / width));
+    // The text width with the item's proportions, smaller when it would run off the page.
+    const auto size =
+        fitWithin(shape->width(), shape->height(), page.textWidth(), page.textHeight());
+    if (!size) return;
+    shape->setWidth(size->width());
+    shape->setHeight(size->height());
     // A chart sheet's object floats at the left edge of the text, which it now fills.
     if (floating && kind == Kind::ChartSheet && (op == Op::Linked || op == Op::Editable))
         word.setShapeRangeLeft(0);
@@ -141,7 +145,7 @@ void pasteSelection(run::Services& services, run::RunState& state, Op op) {
     else if (op == Op::Embedded)
         word->moveDown(office::wdLine, 1);
     try {
-        const double textWidth = word->selectionPageSetup().textWidth();
+        const auto page = word->selectionPageSetup();
         if (op == Op::Table && *kind != Kind::Range) {
             prompt.warn(TablesOnly);
             return;
@@ -152,7 +156,7 @@ void pasteSelection(run::Services& services, run::RunState& state, Op op) {
         const int floatingBefore = doc ? doc->shapeCount() : 0;
         paste(*word, op);
         if (resized(op, *kind))
-            resize(*word, op, *kind, textWidth, inlineBefore, floatingBefore);
+            resize(*word, op, *kind, page, inlineBefore, floatingBefore);
         else if (op == Op::Picture)
             // A range picture keeps its size; centred, it lines up with the full-width items.
             word->setParagraphAlignment(office::wdAlignParagraphCenter);

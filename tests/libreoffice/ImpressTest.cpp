@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "layout/Layout.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "powerpoint/BatchExport.h"
+#include "powerpoint/PictureStyles.h"
 #include "startup/Dispatch.h"
 #include "startup/Program.h"
 #include "statesheet/StateSheet.h"
@@ -150,6 +152,14 @@ class Impress : public ::testing::Test {
         if (std::abs(s.width - 0.5 * slideWidth) > 1) {
             EXPECT_NEAR(s.top + s.height, 0.95 * slideHeight, 1) << s.width;
         }
+    }
+
+    // Wholly on the slide.
+    void expectInside(const ShapeSeen& s) {
+        EXPECT_GE(s.left, -0.5) << s.type.toStdString();
+        EXPECT_GE(s.top, -0.5) << s.type.toStdString();
+        EXPECT_LE(s.left + s.width, slideWidth + 0.5) << s.type.toStdString();
+        EXPECT_LE(s.top + s.height, slideHeight + 0.5) << s.type.toStdString();
     }
 
     test::Soffice* soffice = nullptr;
@@ -354,6 +364,10 @@ TEST_F(Impress, BatchExportToNewAndPredefinedSlides) {
         EXPECT_EQ(slide[2].type, "TextShape");
         EXPECT_EQ(slide[2].text, path);
         EXPECT_EQ(slide[2].font, "Tahoma");
+        // The source label starts at the slide's left and grows to the right, at its foot.
+        EXPECT_NEAR(slide[2].left, 20.25, 0.5);
+        EXPECT_GT(slide[2].top, slideHeight - 40);
+        for (const auto& shape : slide) expectInside(shape);
     }
 
     // Onto the slides the rows name, in list order.
@@ -408,6 +422,41 @@ TEST_F(Impress, BatchExportToNewAndPredefinedSlides) {
         }
         EXPECT_EQ(reread[1][1].type, "GraphicObjectShape");
     }
+}
+
+// Impress cannot link to the spreadsheet: the linked format is refused, by the dialog and by
+// the export, before any slide is added.
+TEST_F(Impress, LinkedFormatIsRefusedBeforeAnySlideIsAdded) {
+    test::ListRows list;
+    list.rows = {{"Totals", {"Data", "", "1", "", "Range", "1", "TotalsData"}, true}};
+    powerpoint::MainFormLink form;
+    form.list = &list;
+    form.predefinedSlides = [] { return false; };
+    t->state.exportCount = 1;
+    t->state.pasteFormat = 3;
+    const QString why = powerpoint::LinkRefusal(t->services, t->state, form);
+    EXPECT_TRUE(why.endsWith("\rTotals (Data)")) << why.toStdString();
+    const auto before = slides();
+    EXPECT_FALSE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, form, {}, nullptr));
+    EXPECT_EQ(slides().size(), before.size());
+    ASSERT_EQ(t->prompt.messages().size(), 1u);
+    EXPECT_EQ(t->prompt.messages()[0].text, why);
+}
+
+// The styles Impress cannot show are named so in the style window and cannot be chosen.
+TEST_F(Impress, StyleWindowNamesWhatImpressCannotShow) {
+    auto* w = new powerpoint::PredefinedStyles(t->services, t->state);
+    w->Form_Load();
+    for (int style : {3, 4, 5}) {
+        EXPECT_FALSE(w->option(style)->isEnabled()) << style;
+        EXPECT_TRUE(w->option(style)->text().endsWith("(not available in LibreOffice Impress)"))
+            << w->option(style)->text().toStdString();
+    }
+    for (int style : {0, 1, 2}) {
+        EXPECT_TRUE(w->option(style)->isEnabled()) << style;
+        EXPECT_FALSE(w->option(style)->text().contains("not available")) << style;
+    }
+    w->close();
 }
 
 // The real program, started as a user would with a chart selected: the chart lands on the

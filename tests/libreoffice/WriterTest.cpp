@@ -30,11 +30,15 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XLinkUpdate.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "Killed.h"
@@ -45,6 +49,7 @@
 #include "support/ListRows.h"
 #include "support/Program.h"
 #include "support/TestRun.h"
+#include "word/DialogWord.h"
 #include "word/PWordNewFile.h"
 #include "word/PasteSelectionToWord.h"
 
@@ -69,6 +74,7 @@ struct Object {
     bool inlined = false;
     double width = 0, height = 0;  // points
     bool shadow = false;
+    int page = 0;  // the page its anchor is on
 };
 
 struct Page {
@@ -95,6 +101,16 @@ std::vector<Object> objectsOf(const Reference<css::frame::XModel>& model) {
         const auto size = Reference<css::drawing::XShape>(p, UNO_QUERY_THROW)->getSize();
         o.width = size.Width / HmmPerPoint;
         o.height = size.Height / HmmPerPoint;
+        Reference<css::text::XTextContent> content(p, UNO_QUERY);
+        Reference<css::text::XTextViewCursorSupplier> view(model->getCurrentController(),
+                                                           UNO_QUERY);
+        // The view cursor will not move while an object is selected: the page stays 0 then.
+        if (content.is() && view.is()) try {
+                auto cursor = view->getViewCursor();
+                cursor->gotoRange(content->getAnchor(), false);
+                o.page = Reference<css::text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage();
+            } catch (const css::uno::RuntimeException&) {
+            }
         css::table::ShadowFormat shadow;
         if (p->getPropertySetInfo()->hasPropertyByName(ous("ShadowFormat"))) {
             p->getPropertyValue(ous("ShadowFormat")) >>= shadow;
@@ -535,7 +551,7 @@ QStringList captions(const QStringList& blocks) {
 }
 
 // Three items, each on a page of its own at the end, as pictures with the dialog's options:
-// text width, a caption numbered per label, a shadow. Saved as .odt and .docx, they come back.
+// text width, a caption, a shadow. Saved as .odt and .docx, they come back.
 TEST_F(Writer, BatchExportOfPicturesWithCaptionsSurvivesSaving) {
     auto form = std::make_shared<Form>();
     form->items.rows = {row("Revenue", "Data", inventory::TypeEmbedded, "Sales"),
@@ -553,9 +569,9 @@ TEST_F(Writer, BatchExportOfPicturesWithCaptionsSurvivesSaving) {
     EXPECT_TRUE(form->closed);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     const QStringList page = {"P*", "P", "P:I"};
-    const QStringList want = QStringList{"P'Intro'", "P'Body'"} + page + QStringList{"C'Sales 1'"} +
-                             page + QStringList{"C'Sales 2'"} + page +
-                             QStringList{"C'Totals table 1'"};
+    // Each caption as typed, without a number after it.
+    const QStringList want = QStringList{"P'Intro'", "P'Body'"} + page + QStringList{"C'Sales'"} +
+                             page + QStringList{"C'Sales'"} + page + QStringList{"C'Totals table'"};
     EXPECT_EQ(blocks(doc), want) << blocks(doc).join(' ').toStdString();
     const double textWidth = pageOf(doc).textWidth;
     // .docx counts the shadow (3 pt) into the picture's extent.
@@ -598,12 +614,13 @@ TEST_F(Writer, BatchExportOfPicturesWithCaptionsSurvivesSaving) {
 }
 
 // The other paste formats of the batch: editable charts inline and ranges as tables, both
-// captioned; embedded objects floating at the text width; links, which Writer cannot make from
-// a copy, add nothing.
+// captioned; embedded objects floating at the text width, each anchored on its own page; links,
+// which Writer cannot make to a chart, refused before anything is added.
 struct FormatCase {
     int pasteFormat;
     QStringList blocks;   // after "Intro" and "Body"
     QStringList objects;  // kinds, "~" for floating
+    bool refused = false;
 };
 
 class BatchFormats : public Writer, public ::testing::WithParamInterface<FormatCase> {};
@@ -620,31 +637,80 @@ TEST_P(BatchFormats, ChartAndRangeEachOnAPage) {
     word::WordRun run{t->services, state, form, nullptr};
     word::ExportToWord(run, c.pasteFormat);
 
-    EXPECT_TRUE(form->closed);
+    EXPECT_EQ(form->closed, !c.refused);
     EXPECT_EQ(blocks(doc), QStringList({"P'Intro'", "P'Body'"}) + c.blocks)
         << blocks(doc).join(' ').toStdString();
     QStringList kinds;
     const double textWidth = pageOf(doc).textWidth;
-    for (const auto& o : objectsOf(doc)) {
+    const auto objects = objectsOf(doc);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const auto& o = objects[i];
         kinds << (o.inlined ? "" : "~") + o.kind;
         if (!o.inlined) {
             EXPECT_NEAR(o.width, textWidth, 1);
         }
+        // One item per page after the first: never piled up on the last one.
+        EXPECT_EQ(o.page, static_cast<int>(i) + 2) << i;
     }
     EXPECT_EQ(kinds, c.objects);
+    if (c.refused) {
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].endsWith("\rRevenue (Data)")) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].contains("chart")) << messages()[0].toStdString();
+        // The dialog says so when it opens, and offers no button to go on.
+        state.pasteFormat = 3;
+        auto* dialog = word::PrepareWordExport(run);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->refusal(), messages()[0]);
+        dialog->close();
+    } else {
+        EXPECT_EQ(messages(), QStringList());
+    }
 }
 
 const QString Totals = "T[Region|Revenue;North|12.5;South|9;East|15;West|11]";
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, BatchFormats,
-    ::testing::Values(FormatCase{1,
-                                 {"P*", "P", "P:I", "C'Sales 1'", "P*", "P", Totals, "P",
-                                  "C'Totals 1'"},
-                                 {"embedded"}},
-                      FormatCase{2, {"P*", "P", "P", "P*", "P", "P"}, {"~embedded", "~embedded"}},
-                      FormatCase{3, {"P*", "P", "P*", "P"}, {}}),
+    ::testing::Values(
+        FormatCase{
+            1, {"P*", "P", "P:I", "C'Sales'", "P*", "P", Totals, "P", "C'Totals'"}, {"embedded"}},
+        FormatCase{2, {"P*", "P", "P", "P*", "P", "P"}, {"~embedded", "~embedded"}},
+        FormatCase{3, {}, {}, true}),
     [](const auto& info) { return std::to_string(info.param.pasteFormat); });
+
+// The names of the document's DDE links.
+QStringList ddeLinks(const Reference<css::frame::XModel>& model) {
+    Reference<css::text::XTextFieldsSupplier> fields(model, UNO_QUERY_THROW);
+    QStringList out;
+    for (const auto& name : fields->getTextFieldMasters()->getElementNames())
+        if (qs(name).startsWith("com.sun.star.text.fieldmaster.DDE.")) out << qs(name);
+    return out;
+}
+
+// Ranges linked to the document: a table on a page of its own whose contents follow the
+// workbook when the links are updated.
+TEST_F(Writer, LinkedRangesFollowTheWorkbook) {
+    auto form = std::make_shared<Form>();
+    form->items.rows = {row("Totals", "Data", inventory::TypeRange, "")};
+    auto& state = t->state;
+    state.exportCount = 1;
+    state.word = t->host->attachWord();
+    word::WordRun run{t->services, state, form, nullptr};
+    ASSERT_EQ(word::LinkRefusal(run), QString());
+    word::ExportToWord(run, 3);
+    EXPECT_EQ(messages(), QStringList());
+    const QStringList after = blocks(doc);
+    ASSERT_TRUE(after.contains(Totals)) << after.join(' ').toStdString();
+    EXPECT_EQ(after.mid(0, 3), QStringList({"P'Intro'", "P'Body'", "P*"}));
+    EXPECT_EQ(ddeLinks(doc).size(), 1) << ddeLinks(doc).join(' ').toStdString();
+
+    sheet("Data").setCell(2, 2, 99.0);
+    Reference<css::util::XLinkUpdate>(doc, UNO_QUERY_THROW)->updateLinks();
+    EXPECT_TRUE(blocks(doc).contains(QString(Totals).replace("12.5", "99")))
+        << blocks(doc).join(' ').toStdString();
+    sheet("Data").setCell(2, 2, 12.5);
+}
 
 // LibreOffice killed while the batch export fills the document: the export stops at that item
 // and says so, instead of skipping the rest as if their sheets were hidden.

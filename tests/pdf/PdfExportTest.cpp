@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "images/ExportFixture.h"
 #include "pdf/PdfExport.h"
@@ -88,6 +89,7 @@ struct Word {
     QString text;
     QPointF centre;  // centimetres from the top-left corner
     double bottom;   // centimetres from the top
+    QRectF box;      // centimetres from the top-left corner
 };
 
 // The words of each page, by pdftotext -bbox.
@@ -102,11 +104,15 @@ std::vector<std::vector<Word>> words(const QString& pdf) {
         if (m.captured(0).startsWith(QLatin1String("<page")))
             pages.emplace_back();
         else if (!pages.empty())
-            pages.back().push_back({m.captured(5),
-                                    QPointF(m.captured(1).toDouble() + m.captured(3).toDouble(),
-                                            m.captured(2).toDouble() + m.captured(4).toDouble()) /
-                                        2 / PointsPerCm,
-                                    m.captured(4).toDouble() / PointsPerCm});
+            pages.back().push_back(
+                {m.captured(5),
+                 QPointF(m.captured(1).toDouble() + m.captured(3).toDouble(),
+                         m.captured(2).toDouble() + m.captured(4).toDouble()) /
+                     2 / PointsPerCm,
+                 m.captured(4).toDouble() / PointsPerCm,
+                 QRectF(
+                     QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) / PointsPerCm,
+                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) / PointsPerCm)});
     }
     return pages;
 }
@@ -147,13 +153,45 @@ TEST(PdfPlacement, PicturesAreCappedAt18CmThenScaledAndCentred) {
         EXPECT_NEAR(p->width, c.w, 1e-9);
         EXPECT_NEAR(p->height, c.h, 1e-9);
     }
-    // A tall item keeps its proportions and is not clipped to the page.
-    const auto tall = pdf::placePicture(360, 720, 100);
-    ASSERT_TRUE(tall);
-    EXPECT_NEAR(tall->width, 12.6, 1e-9);
-    EXPECT_NEAR(tall->height, 25.2, 1e-9);
-    EXPECT_NEAR(tall->y, (15 - 25.2) / 2, 1e-9);
     EXPECT_FALSE(pdf::placePicture(0, 100, 100));
+}
+
+// What does not fit is made smaller, never stretched: within the page's width and the band the
+// caption and the footer leave, as low as the band allows when it cannot be centred.
+TEST(PdfPlacement, WhatDoesNotFitIsFittedKeepingItsProportions) {
+    const pdf::Band full = pdf::fullBand();
+    const pdf::Band captioned = pdf::placeCaption(QStringLiteral("Sales")).band;
+    const pdf::Band twoLines = pdf::placeCaption(QStringLiteral("One\r\nTwo")).band;
+    const pdf::Band sixLines = pdf::placeCaption(QStringLiteral("1\r2\r3\r4\r5\r6")).band;
+    EXPECT_GT(full.bottom, 0.7);                     // above the 6-point footer at 0.5
+    EXPECT_LT(captioned.top, 14);                    // below the caption's baseline at 14
+    EXPECT_NEAR(twoLines.top, captioned.top, 1e-9);  // the line above 14 fits on the page
+    EXPECT_LT(sixLines.top, captioned.top - 2);      // these push the picture down
+    struct Case {
+        const char* what;
+        double widthPt, heightPt, factor;
+        pdf::Band band;
+    };
+    const Case cases[] = {
+        {"tall", 360, 720, 100, full},
+        {"tall under a caption", 360, 720, 100, captioned},
+        {"very tall at 70 %", 100, 2000, 70, captioned},
+        {"wide at 150 %", 720, 360, 150, captioned},
+        {"under six lines", 720, 720, 100, sixLines},
+    };
+    for (const auto& c : cases) {
+        const auto p = pdf::placePicture(c.widthPt, c.heightPt, c.factor, c.band);
+        ASSERT_TRUE(p) << c.what;
+        EXPECT_NEAR(p->width / p->height, c.widthPt / c.heightPt, 1e-9) << c.what;
+        EXPECT_LE(p->width, 18 + 1e-9) << c.what;
+        EXPECT_NEAR(p->x + p->width / 2, 10, 1e-9) << c.what;
+        EXPECT_GE(p->y, c.band.bottom - 1e-9) << c.what;
+        EXPECT_LE(p->y + p->height, c.band.top + 1e-9) << c.what;
+        // As large as the page allows: it touches the band or the page's width.
+        EXPECT_TRUE(std::abs(p->height - (c.band.top - c.band.bottom)) < 1e-9 ||
+                    std::abs(p->width - 18) < 1e-9)
+            << c.what;
+    }
 }
 
 TEST(PdfOutput, TheChosenFileOrTheNextFreeNumber) {
@@ -252,6 +290,86 @@ TEST(PdfExport, SizeFactorScalesTheCappedWidth) {
         // Drawn as vector: no bitmap in the file.
         EXPECT_EQ(bitmaps(firstPdf(wide)), QStringList{});
     }
+}
+
+// The bounding box, in centimetres from the top-left corner, of what is drawn on a page apart
+// from its words: the picture.
+std::optional<QRectF> pictureBox(const QString& pdf, int page, const std::vector<Word>& texts) {
+    QTemporaryDir dir;
+    const QString prefix = QDir(dir.path()).filePath("page");
+    constexpr double dpi = 72;
+    if (!poppler("pdftoppm", {"-gray", "-r", QString::number(dpi), "-f", QString::number(page),
+                              "-l", QString::number(page), "-singlefile", pdf, prefix}))
+        return std::nullopt;
+    const QImage image(prefix + ".pgm");
+    if (image.isNull()) return std::nullopt;
+    const double cmPerPixel = 2.54 / dpi;
+    QRectF box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 245) continue;
+            const QPointF at((x + 0.5) * cmPerPixel, (y + 0.5) * cmPerPixel);
+            // Glyphs reach a little past the boxes pdftotext gives their words.
+            const auto inWord = [&](const Word& w) {
+                return w.box.adjusted(-0.1, -0.1, 0.1, 0.1).contains(at);
+            };
+            if (std::any_of(texts.begin(), texts.end(), inWord)) continue;
+            const QRectF dot(at, QSizeF(cmPerPixel, cmPerPixel));
+            box = box.isNull() ? dot : box.united(dot);
+        }
+    return box;
+}
+
+TEST(PdfExport, ATallItemIsFittedBetweenItsCaptionAndTheFooterUndistorted) {
+    REQUIRE_POPPLER();
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "no pdftoppm";
+    QByteArray json = test::ExportDesktop;
+    // Chart 1 two columns wide and 60 rows high: 5 times as high as wide.
+    ExportFixture f(json.replace("\"bottomRight\": \"H12\"", "\"bottomRight\": \"E61\""));
+    f.list.rows = {test::chartRow("Chart 1", "Data", true, "Tall\rsecond line")};
+    auto s = settings(100);
+    s.source = true;
+    auto run = f.exportRun();
+    pdf::YesPaste6PDF(run, s);
+    const QString path = firstPdf(f);
+    const auto placed = words(path);
+    ASSERT_EQ(placed.size(), 1u);
+    const auto first = find(placed[0], "Tall");
+    const auto second = find(placed[0], "second");
+    const auto number = find(placed[0], "1");
+    ASSERT_TRUE(first && second && number);
+    // The caption keeps its line break: two lines, both centred.
+    EXPECT_GT(second->bottom, first->bottom + 0.5);
+    EXPECT_NEAR(first->centre.x(), 10, 0.1);
+    EXPECT_NEAR(find(placed[0], "line")->centre.x() + second->centre.x(), 2 * 10, 1);
+
+    const auto box = pictureBox(path, 1, placed[0]);
+    ASSERT_TRUE(box && !box->isNull());
+    EXPECT_GT(box->top(), second->bottom);           // below the caption
+    EXPECT_LT(box->bottom(), number->bottom - 0.3);  // above the page number and source line
+    EXPECT_GT(box->left(), 0);
+    EXPECT_LT(box->right(), 20);
+    EXPECT_GT(box->height(), 10);  // fitted, not shrunk to nothing
+
+    // Drawn at one resolution across and down: not distorted.
+    const auto list = poppler("pdfimages", {"-list", path});
+    ASSERT_TRUE(list);
+    const QStringList fields = list->split('\n').value(2).simplified().split(' ');
+    ASSERT_GE(fields.size(), 14);
+    EXPECT_NEAR(fields[12].toDouble(), fields[13].toDouble(), 1);
+}
+
+TEST(PdfExport, PropertiesNameTheWorkbookAndTheProgram) {
+    REQUIRE_POPPLER();
+    ExportFixture f;
+    f.list.rows = {test::chartRow("Chart 1", "Data")};
+    auto run = f.exportRun();
+    pdf::YesPaste6PDF(run, settings());
+    const QString path = firstPdf(f);
+    EXPECT_EQ(infoField(path, "Title"), QStringLiteral("Book1.xlsx"));
+    EXPECT_EQ(infoField(path, "Creator"), QStringLiteral("Corvane"));
+    EXPECT_EQ(infoField(path, "Producer"), QStringLiteral("Corvane"));
+    EXPECT_EQ(infoField(path, "Author"), QString());
 }
 
 TEST(PdfExport, AnItemThatCannotBeCopiedGetsAPageWithoutAnotherItemsPicture) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QPointer>
 
 #include "chrome/ProgressWindow.h"
@@ -157,6 +158,47 @@ TEST(BatchExport, CaptionsAndSourceLabel) {
         EXPECT_EQ(label.wordWrap, false);
         EXPECT_DOUBLE_EQ(label.left, 20.25);
         EXPECT_DOUBLE_EQ(label.top, 518);
+    }
+}
+
+// The label sits 22 points above the foot of whatever slide it is on, and a path too long for
+// the slide wraps inside it, raised as far as its lines need.
+TEST(BatchExport, SourceLabelStaysOnSlidesOfEverySize) {
+    struct Case {
+        const char* what;
+        double slideWidth, slideHeight;
+        QString path;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"4:3", 720, 540, "/home/ana/reports/Sales.xlsx", false},
+        {"16:9 as LibreOffice makes them", 793.7, 446.5, "/home/ana/reports/Sales.xlsx", false},
+        {"a path wider than the slide", 793.7, 446.5, "/home/ana/" + QString(200, 'x') + ".xlsx",
+         true},
+    };
+    for (const auto& c : cases) {
+        Batch t([&](QJsonObject& root) {
+            QJsonObject excel = root["excel"].toObject();
+            QJsonArray books = excel["workbooks"].toArray();
+            QJsonObject book = books[0].toObject();
+            book["fullName"] = c.path;
+            books[0] = book;
+            excel["workbooks"] = books;
+            root["excel"] = excel;
+        });
+        t.deck().slideWidth_ = c.slideWidth;
+        t.deck().slideHeight_ = c.slideHeight;
+        t.state.office.presentation = t.powerPoint().find("Deck.pptx");
+        ASSERT_TRUE(t.run({Revenue()}, 1, {false, true, false})) << c.what;
+        const Shape& label = t.slide(6).shapes.at(1);
+        EXPECT_EQ(label.text, c.path) << c.what;
+        EXPECT_DOUBLE_EQ(label.left, 20.25) << c.what;
+        if (!c.wraps) {
+            EXPECT_DOUBLE_EQ(label.top, c.slideHeight - 22) << c.what;
+        }
+        EXPECT_LE(label.top + label.height, c.slideHeight) << c.what;
+        EXPECT_LE(label.left + label.width, c.slideWidth) << c.what;
+        EXPECT_EQ(label.wordWrap, c.wraps) << c.what;
     }
 }
 

@@ -72,7 +72,7 @@ TEST(PictureStyles, FailingSettingsLeaveTheShapeOrSlideAsTheyWere) {
 TEST(PictureStyles, WindowResetsTheStyleAndTakesAClick) {
     SlidesRun t;
     t.state.pictureStyle = 4;
-    auto* w = new powerpoint::PredefinedStyles(t.state);
+    auto* w = new powerpoint::PredefinedStyles(t.services, t.state);
     w->Form_Load();
     w->show();
     EXPECT_EQ(t.state.pictureStyle, 0);

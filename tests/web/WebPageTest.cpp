@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include "images/ExportFixture.h"
 #include "web/PHTML.h"
@@ -44,10 +46,11 @@ Parsed parse(const QString& html) {
 
 TEST(WebFragment, PiecesFollowTheSettings) {
     const QString image = "<div style='text-align: center;'> " + LF +
-                          "<img style='width:700px; height:px;' alt='vfd'" + LF +
-                          "src='HTML101/Temp2.png'></div>" + LF + LF;
+                          "<img style='width:700px; height:auto;' alt='Sales chart'" + LF +
+                          "src='HTML101/Temp2.png' /></div>" + LF + LF;
     const QString title =
-        "<div style='text-align: center;'><big><big><big>Sales<br></big></big></big></div><br><br>";
+        "<div style='text-align: center; font-size: 173%;'>Sales<br /></div>"
+        "<br /><br />";
     struct Case {
         const char* what;
         double width, blankLines;
@@ -55,39 +58,83 @@ TEST(WebFragment, PiecesFollowTheSettings) {
         QString caption, expected;
     };
     const Case cases[] = {
-        {"caption as title", 700, 10, true, "Sales", title + image + QString("<br>").repeated(10)},
-        {"titles off", 700, 10, false, "Sales", image + QString("<br>").repeated(10)},
-        {"empty caption", 700, 10, true, "", image + QString("<br>").repeated(10)},
+        {"caption as title", 700, 10, true, "Sales",
+         title + image + QString("<br />").repeated(10)},
+        {"titles off", 700, 10, false, "Sales", image + QString("<br />").repeated(10)},
+        {"empty caption", 700, 10, true, "", image + QString("<br />").repeated(10)},
         {"no blank lines", 700, 0, true, "", image},
-        {"at most 100 blank lines", 700, 150, true, "", image + QString("<br>").repeated(100)},
+        {"at most 100 blank lines", 700, 150, true, "", image + QString("<br />").repeated(100)},
         {"width factor 150", 1500, 1, true, "",
-         QString(image).replace("width:700px", "width:1500px") + "<br>"},
+         QString(image).replace("width:700px", "width:1500px") + "<br />"},
         {"width of a fraction", 12.5, -3, true, "",
          QString(image).replace("width:700px", "width:12.5px")},
     };
     for (const auto& c : cases) {
         QString page = QStringLiteral("before");
         web::AppendItemFragment(page, c.width, c.blankLines, c.titles, "HTML101/Temp2.png",
-                                c.caption);
+                                c.caption, "Sales chart");
         EXPECT_EQ(page, "before" + c.expected) << c.what;
     }
 }
 
-TEST(WebFragment, CaptionsAndPathsShowAsTyped) {
+TEST(WebFragment, CaptionsAltTextsAndPathsShowAsTyped) {
     QString page;
     web::AppendItemFragment(page, 700, 0, true, "HTML 101/it's & <that>.png",
-                            "<b>Profit & 'loss'</b>");
+                            "<b>Profit & 'loss'</b>", "<b>Profit & 'loss'</b>");
     const Parsed p = parse(page);
     EXPECT_EQ(p.text, QStringLiteral("<b>Profit & 'loss'</b>"));
     EXPECT_EQ(p.pictures, QStringList{"HTML 101/it's & <that>.png"});
+    EXPECT_TRUE(page.contains("alt='&lt;b&gt;Profit &amp; &#39;loss&#39;&lt;/b&gt;'"));
 }
 
-TEST(WebPage, BuildsPicturesNamedByListPositionAndAPageThatShowsThem) {
+TEST(WebFragment, AltTextIsTheCaptionElseTheItemsName) {
+    EXPECT_EQ(web::altText(test::chartRow("Chart 2", "Data", true, "Trend")), "Trend");
+    EXPECT_EQ(web::altText(test::chartRow("Chart 2", "Data", true, "  ")), "Chart 2");
+    EXPECT_EQ(web::altText(test::chartSheetRow("Sales", true)), "Sales");
+    EXPECT_EQ(web::altText(test::rangeRow("Totals", "Data", true)), "Totals");
+}
+
+// The page's elements in document order, each with its attributes, read as XML (the page is
+// XHTML-compatible HTML5): any tag left open or misnested fails the read.
+struct Element {
+    QString path;  // "html/body/div/img"
+    QXmlStreamAttributes attributes;
+    QString text;
+};
+
+std::optional<std::vector<Element>> readStrictly(const QString& html, QString* doctype) {
+    QXmlStreamReader xml(html);
+    std::vector<Element> out;
+    QStringList open;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+            case QXmlStreamReader::DTD:
+                *doctype = xml.text().toString();
+                break;
+            case QXmlStreamReader::StartElement:
+                open << xml.name().toString();
+                out.push_back({open.join('/'), xml.attributes(), {}});
+                break;
+            case QXmlStreamReader::EndElement:
+                open.removeLast();
+                break;
+            case QXmlStreamReader::Characters:
+                if (!out.empty()) out.back().text += xml.text().toString().trimmed();
+                break;
+            default:
+                break;
+        }
+    }
+    if (xml.hasError()) return std::nullopt;
+    return out;
+}
+
+TEST(WebPage, BuildsPicturesNamedByListPositionAndAWholePageThatShowsThem) {
     ExportFixture f;
     f.list.rows = {test::chartRow("Chart 1", "Data", false),
                    test::chartRow("Chart 2", "Data", true, "Trend & <more>"),
                    test::chartRow("Chart 9", "Hidden"), test::chartSheetRow("Sales", false),
-                   test::rangeRow("Totals", "Data", true, "Totals")};
+                   test::rangeRow("Totals", "Data", true, "")};
     auto run = f.exportRun();
     web::BuildWebPage(run, {});
     const QString folder = f.t.services.folders.html();
@@ -97,11 +144,39 @@ TEST(WebPage, BuildsPicturesNamedByListPositionAndAPageThatShowsThem) {
     EXPECT_EQ(QImage(QDir(folder).filePath("HTML101/Temp2.png")).size(), test::Chart2Pixels);
 
     const QString html = readUtf8(page);
-    EXPECT_TRUE(html.startsWith(QStringLiteral("<meta charset=\"utf-8\">\n")));
+    QString doctype;
+    const auto elements = readStrictly(html, &doctype);
+    ASSERT_TRUE(elements) << html.toStdString();
+    EXPECT_EQ(doctype, QStringLiteral("<!DOCTYPE html>"));
+    ASSERT_GE(elements->size(), 4u);
+    EXPECT_EQ((*elements)[0].path, "html");
+    EXPECT_EQ((*elements)[1].path, "html/head");
+    QString charset, title;
+    std::vector<Element> pictures;
+    for (const auto& e : *elements) {
+        if (e.path == "html/head/meta") charset = e.attributes.value("charset").toString();
+        if (e.path == "html/head/title") title = e.text;
+        if (e.path.endsWith("/img")) {
+            EXPECT_TRUE(e.path.startsWith("html/body/")) << e.path.toStdString();
+            pictures.push_back(e);
+        }
+    }
+    EXPECT_EQ(charset, "utf-8");
+    EXPECT_EQ(title, "Book1.xlsx");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].attributes.value("alt"), QStringLiteral("Trend & <more>"));
+    EXPECT_EQ(pictures[1].attributes.value("alt"), QStringLiteral("Totals"));
+    for (const auto& picture : pictures) {
+        // Every length in the style is a number with its unit, or auto.
+        static const QRegularExpression length(R"(^\s*(width|height):\s*(\d+(\.\d+)?px|auto)\s*$)");
+        for (const QString& rule :
+             picture.attributes.value("style").toString().split(';', Qt::SkipEmptyParts))
+            EXPECT_TRUE(length.match(rule).hasMatch()) << rule.toStdString();
+    }
+
     const Parsed p = parse(html);
     EXPECT_EQ(p.pictures, (QStringList{"HTML101/Temp2.png", "HTML101/Temp5.png"}));
-    EXPECT_EQ(html.count(QStringLiteral("<img style='width:700px; height:px;'")), 2);
-    EXPECT_EQ(p.text, QStringLiteral("Trend & <more> Totals"));
+    EXPECT_EQ(p.text, QStringLiteral("Trend & <more>"));
     EXPECT_EQ(f.t.shell.opened(), QStringList{page});
     EXPECT_TRUE(f.t.prompt.messages().empty());
     EXPECT_EQ(f.formClosed, 1);

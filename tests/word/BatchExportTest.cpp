@@ -92,8 +92,9 @@ struct SizeCase {
 
 class Sizes : public ::testing::TestWithParam<SizeCase> {};
 
-// Same width: the text width, and the height by the item's proportions up to half the text
-// height (792 - 2 x 72 = 648).
+// Same width: the text width with the item's proportions; an item that would then be taller
+// than half the text height (792 - 2 x 72 = 648) is made that high and narrower, never
+// stretched.
 TEST_P(Sizes, FollowTheSameWidthOption) {
     const auto& c = GetParam();
     Fixture f(desktop());
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Word, Sizes,
                          ::testing::Values(SizeCase{"Wide", 0, 240, 135},
                                            SizeCase{"Wide", 1, 468, 468 * 135.0 / 240},
                                            SizeCase{"Tall", 0, 96, 435},
-                                           SizeCase{"Tall", 1, 468, 324}));
+                                           SizeCase{"Tall", 1, 96 * 324.0 / 435, 324}));
 
 TEST(BatchExport, CaptionsOnlyForNonEmptyCaptionsWithOneLabelPerText) {
     Fixture f(desktop());

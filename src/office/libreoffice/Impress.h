@@ -46,6 +46,10 @@ inline double toPoints(sal_Int32 mm100) {
 }
 sal_Int32 toMm100(double points);
 
+inline const QString ImpressLinkRefusal = QStringLiteral(
+    "Impress cannot paste a link to the spreadsheet: paste the item as a picture or as an "
+    "embedded object instead.");
+
 class ImpressApp : public PowerPoint {
   public:
     explicit ImpressApp(std::shared_ptr<Session> session);
@@ -60,6 +64,11 @@ class ImpressApp : public PowerPoint {
     int windowCount() const override;
     std::shared_ptr<PresentationWindow> activeWindow() const override;
     int slideShowWindowCount() const override;
+    QString linkRefusal(LinkedItem) const override { return ImpressLinkRefusal; }
+    // Impress's pictures take neither a rounded outline nor a reflection.
+    QString effectUnavailable(Effect) const override {
+        return QStringLiteral("not available in LibreOffice Impress");
+    }
     std::shared_ptr<Presentation> addPresentation() override;
     void executeMso(const QString& command) override;
     void releaseFocus() override;

@@ -5,6 +5,7 @@
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/drawing/TextHorizontalAdjust.hpp>
 #include <com/sun/star/drawing/XShapeDescriptor.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
@@ -126,8 +127,12 @@ class ImpressShape : public SlideShape {
         get("TextFrame.WordWrap", [&] {
             auto p = props(shape_);
             p->setPropertyValue(ous("TextWordWrap"), Any(on));
-            // Without wrapping a label grows with its text, as the other office's does.
+            // Without wrapping a label grows with its text to the right of its left edge, as
+            // the other office's does (centred text would grow both ways).
             p->setPropertyValue(ous("TextAutoGrowWidth"), Any(!on));
+            if (!on)
+                p->setPropertyValue(ous("TextHorizontalAdjust"),
+                                    Any(css::drawing::TextHorizontalAdjust_LEFT));
         });
     }
     QString text() const override {
@@ -309,10 +314,7 @@ std::shared_ptr<SlideShape> pasteOnto(const std::shared_ptr<ImpressDoc>& doc,
                                       const Reference<css::drawing::XDrawPage>& page, int format,
                                       bool link) {
     return guarded(*doc->session, "Shapes.PasteSpecial", [&] {
-        if (link)
-            fail(errors::Application,
-                 QStringLiteral("Impress cannot paste a link to the spreadsheet: paste the item "
-                                "as a picture or as an embedded object instead."));
+        if (link) fail(errors::Application, ImpressLinkRefusal);
         const PasteFormat* how = nullptr;
         for (const auto& f : PasteFormats)
             if (f.program == format) how = &f;

@@ -16,6 +16,7 @@
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/style/BreakType.hpp>
 #include <com/sun/star/style/NumberingType.hpp>
@@ -32,6 +33,7 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
@@ -63,6 +65,7 @@ constexpr sal_Int32 FormatBitmap = 2;
 constexpr sal_Int32 FormatMetafile = 3;
 constexpr sal_Int32 FormatRtf = 10;
 constexpr sal_Int32 FormatHtml = 51;
+constexpr sal_Int32 FormatLink = 59;  // SotClipboardFormatId::LINK: a DDE link to copied cells
 constexpr sal_Int32 FormatEmbedSource = 85;
 
 // A cursor or the view cursor as the text range it is.
@@ -386,6 +389,7 @@ class WriterRange : public TextRange {
             auto at = text->createTextCursorByRange(cursor_->getEnd());
             text->insertControlCharacter(asRange(at), css::text::ControlCharacter::PARAGRAPH_BREAK,
                                          false);
+            keepParagraphAnchors(at);
             Reference<css::text::XParagraphCursor> para(at, UNO_QUERY_THROW);
             para->gotoEndOfParagraph(false);
             leaveCaption(at);
@@ -407,6 +411,39 @@ class WriterRange : public TextRange {
     }
 
   private:
+    // Writer splits a paragraph by putting a new one before it, so objects anchored to the
+    // paragraph where the break went in would move into the new one after it, and then on into
+    // each paragraph added after that, all the way to the document's last page. The word
+    // processor the program expects keeps them with their paragraph: they go back to it.
+    void keepParagraphAnchors(const Reference<css::text::XTextCursor>& atNewParagraph) {
+        auto text = atNewParagraph->getText();
+        Reference<css::text::XTextRangeCompare> order(text, UNO_QUERY);
+        if (!order.is()) return;
+        auto newParagraph = text->createTextCursorByRange(atNewParagraph->getStart());
+        Reference<css::text::XParagraphCursor> np(newParagraph, UNO_QUERY_THROW);
+        np->gotoStartOfParagraph(false);
+        np->gotoEndOfParagraph(true);
+        auto previous = text->createTextCursorByRange(newParagraph->getStart());
+        Reference<css::text::XParagraphCursor> pp(previous, UNO_QUERY_THROW);
+        if (!pp->gotoPreviousParagraph(false)) return;
+        for (const auto& object : objects(model_, false)) {
+            TextContentAnchorType anchor = TextContentAnchorType::TextContentAnchorType_AT_PAGE;
+            object->getPropertyValue(ous("AnchorType")) >>= anchor;
+            if (anchor != TextContentAnchorType::TextContentAnchorType_AT_PARAGRAPH) continue;
+            Reference<css::text::XTextContent> content(object, UNO_QUERY);
+            if (!content.is()) continue;
+            const auto at = content->getAnchor();
+            if (!at.is() || at->getText() != text) continue;
+            try {
+                const bool inNew = order->compareRegionStarts(newParagraph->getStart(), at) >= 0 &&
+                                   order->compareRegionStarts(at, newParagraph->getEnd()) >= 0;
+                if (inNew) content->attach(asRange(previous));
+            } catch (const css::lang::IllegalArgumentException&) {
+                // An anchor in another text (a frame, a table cell) is not this paragraph's.
+            }
+        }
+    }
+
     std::shared_ptr<Session> session_;
     Reference<css::frame::XModel> model_;
     Reference<css::text::XTextCursor> cursor_;
@@ -617,11 +654,20 @@ void WriterApp::pasteSpecial(const PasteSpecialOptions& o) {
         if (o.displayAsIcon.value_or(false)) notSupported("PasteSpecial DisplayAsIcon");
         if (o.dataType && *o.dataType != wdPasteOLEObject)
             fail(errors::Application, QStringLiteral("The specified data type is unavailable."));
-        if (o.link.value_or(false))
-            fail(errors::Application,
-                 QStringLiteral("LibreOffice Writer cannot paste a link to a copied chart or "
-                                "range; paste it embedded instead."));
         const auto m = model();
+        // Copied cells come as a table whose DDE field follows the workbook when links are
+        // updated; a copied chart offers no link.
+        if (o.link.value_or(false)) {
+            if (!clipboardOffers(session(), "application/x-openoffice-link"))
+                fail(errors::Application, linkRefusal(LinkedItem::Chart));
+            const int tables = tableCount(m);
+            pasteInto(session(), m, FormatLink, Placement::Inline);
+            if (tableCount(m) <= tables)
+                fail(errors::Application,
+                     QStringLiteral("LibreOffice Writer did not paste the cells as a linked "
+                                    "table. Save the workbook first: a link needs its file."));
+            return;
+        }
         const auto placement = o.placement.value_or(wdInLine) == wdFloatOverText
                                    ? Placement::Floating
                                    : Placement::Inline;
@@ -712,6 +758,13 @@ void WriterApp::setShapeRangeLeft(double left) {
     });
 }
 
+QString WriterApp::linkRefusal(LinkedItem item) const {
+    if (item == LinkedItem::Range) return {};
+    return QStringLiteral(
+        "LibreOffice Writer cannot paste a link to a chart copied from Calc; paste it embedded "
+        "instead.");
+}
+
 void WriterApp::addCaptionLabel(const QString& name) {
     guarded(session(), "CaptionLabels.Add", [&] {
         if (name.trimmed().isEmpty())
@@ -720,9 +773,11 @@ void WriterApp::addCaptionLabel(const QString& name) {
     });
 }
 
-// A caption paragraph after the insertion point's paragraph (after the selected object):
-// the label, its own number and the title. The number is a Writer number range of the label,
-// so each label counts on its own and renumbers as the document changes.
+// A caption paragraph after the insertion point's paragraph (after the selected object): the
+// label and the title, with a number between them for Writer's own categories ("Figure",
+// "Table", "Equation"). The number is a Writer number range of the label, so each counts on
+// its own and renumbers as the document changes. A label added by the program is the caption
+// the user typed, which a stray " 1" would spoil.
 void WriterApp::insertCaption(const QString& label, const QString& title) {
     guarded(session(), "InsertCaption", [&] {
         static const QStringList builtIn = {"Figure", "Table", "Equation"};
@@ -743,7 +798,15 @@ void WriterApp::insertCaption(const QString& label, const QString& title) {
         Reference<XPropertySet> props(at, UNO_QUERY_THROW);
         props->setPropertyValue(ous("BreakType"), Any(css::style::BreakType_NONE));
         props->setPropertyValue(ous("ParaStyleName"), Any(ous("Caption")));
-        text->insertString(asRange(at), ous(label + ' '), false);
+        // A label of the user's own is the caption's whole text: only Writer's numbering
+        // categories take a number after it.
+        const bool numbered = builtIn.contains(label, Qt::CaseInsensitive);
+        text->insertString(asRange(at), ous(numbered ? label + ' ' : label), false);
+        if (!numbered) {
+            if (!title.isEmpty()) text->insertString(asRange(at), ous(title), false);
+            selector(m)->select(Any(Reference<css::text::XTextRange>(at->getEnd())));
+            return;
+        }
 
         Reference<css::lang::XMultiServiceFactory> factory(m, UNO_QUERY_THROW);
         Reference<css::text::XDependentTextField> number(

@@ -31,6 +31,7 @@ class WriterApp : public Word {
     void setShapeRangeLeft(double left) override;
     void insertCaption(const QString& label, const QString& title) override;
     void addCaptionLabel(const QString& name) override;
+    QString linkRefusal(LinkedItem item) const override;
 
   private:
     std::shared_ptr<Document> wrap(const Reference<css::frame::XModel>& model) const;

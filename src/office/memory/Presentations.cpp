@@ -49,6 +49,9 @@ class ShapeRef : public office::SlideShape {
             if (lock && w > 0) h = h * v / w;
             w = v;
         });
+        // A wrapping label's text flows anew in its new width.
+        if (!title() && shape().kind == QLatin1String("label") && shape().wordWrap.value_or(false))
+            autoSize(mutableShape("Shape.Width"));
     }
     void setHeight(double v) override {
         const bool lock = !title() && shape().lockAspectRatio;
@@ -185,11 +188,17 @@ class ShapeRef : public office::SlideShape {
         if (!s.font) s.font = Font{};
         return *s.font;
     }
-    // A label that does not wrap grows with its text.
+    // A label fits its text: one that does not wrap grows as wide as its text, and its height
+    // follows the lines the text takes.
     static void autoSize(Shape& s) {
-        if (s.kind != QLatin1String("label") || s.wordWrap.value_or(true)) return;
+        if (s.kind != QLatin1String("label")) return;
         const double size = s.font && s.font->size ? *s.font->size : 18;
-        s.width = 14.4 + 0.5 * size * s.text.value_or(QString()).size();
+        const double textWidth = 0.5 * size * s.text.value_or(QString()).size();
+        const bool wraps = s.wordWrap.value_or(true);
+        if (!wraps) s.width = 14.4 + textWidth;
+        const double inner = s.width - 14.4;
+        const double lines = wraps && inner > 0 ? std::max(1.0, std::ceil(textWidth / inner)) : 1;
+        s.height = 7.2 + 1.2 * size * lines;
     }
 
     std::shared_ptr<PresentationImpl> p_;
