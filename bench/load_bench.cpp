@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
@@ -111,48 +112,72 @@ Reference<css::sheet::XSpreadsheet> sheetAt(const Reference<css::sheet::XSpreads
     return Reference<css::sheet::XSpreadsheet>(all->getByIndex(index), UNO_QUERY_THROW);
 }
 
-// Data, Notes (names of their own) and Hidden (hidden, with names that are not listed). One name
-// in 50 has two areas, one in 100 belongs to the sheet Data, one holds a constant.
+// Data, Notes and Hidden (hidden, with names that are not listed). One name in 50 has two areas,
+// one in 100 belongs to the sheet Data, one holds a constant. The names are written into a flat
+// file that LibreOffice loads (Calc adds names one by one in time that grows with their number);
+// the charts are added over UNO.
 QString buildBook(lo::Session& session, const Book& book, const QString& folder) {
-    Reference<css::frame::XComponentLoader> loader(session.desktop(), UNO_QUERY_THROW);
-    Reference<css::sheet::XSpreadsheetDocument> doc(
-        loader->loadComponentFromURL(ous("private:factory/scalc"), ous("_blank"), 0, {}),
-        UNO_QUERY_THROW);
-    auto sheets = doc->getSheets();
-    Reference<css::container::XNamed>(sheetAt(doc, 0), UNO_QUERY_THROW)->setName(ous("Data"));
-    sheets->insertNewByName(ous("Notes"), 1);
-    sheets->insertNewByName(ous("Hidden"), 2);
-    Reference<css::beans::XPropertySet>(sheetAt(doc, 2), UNO_QUERY_THROW)
-        ->setPropertyValue(ous("IsVisible"), Any(false));
-    auto data = sheetAt(doc, 0);
-    std::vector<Sequence<Any>> rows;
-    for (int r = 0; r < 20; ++r) {
-        const Any row[] = {Any(ous(QStringLiteral("r%1").arg(r))), Any(double(r)),
-                           Any(double(r * r))};
-        rows.emplace_back(row, 3);
-    }
-    Reference<css::sheet::XCellRangeData>(data->getCellRangeByPosition(0, 0, 2, 19),
-                                          UNO_QUERY_THROW)
-        ->setDataArray(Sequence<Sequence<Any>>(rows.data(), 20));
-
-    auto workbookNames = namedRanges(doc);
-    auto dataNames = namedRanges(data);
-    const css::table::CellAddress base(0, 0, 0);
+    QString rows;
+    for (int r = 1; r <= 20; ++r)
+        rows += QStringLiteral(
+                    "<table:table-row><table:table-cell office:value-type=\"string\">"
+                    "<text:p>r%1</text:p></table:table-cell><table:table-cell "
+                    "office:value-type=\"float\" office:value=\"%1\"/><table:table-cell "
+                    "office:value-type=\"float\" office:value=\"%2\"/></table:table-row>")
+                    .arg(r)
+                    .arg(r * r);
+    QString workbookNames, dataNames;
     for (int i = 0; i < book.names; ++i) {
         const int row = i % 1000 + 1;
-        const QString sheet = i % 10 == 9
-                                  ? QStringLiteral("Hidden")
-                                  : (i % 5 == 4 ? QStringLiteral("Notes") : QStringLiteral("Data"));
-        QString content = QStringLiteral("$%1.$A$%2:$C$%3").arg(sheet).arg(row).arg(row + 2);
-        if (i % 50 == 7) content += QStringLiteral("~$%1.$E$%2").arg(sheet).arg(row);
-        const auto name = ous(QStringLiteral("Range_%1").arg(i));
-        if (i % 100 == 3)
-            dataNames->addNewByName(name, ous(content), base, 0);
-        else
-            workbookNames->addNewByName(name, ous(i == 1 ? QStringLiteral("0.2") : content), base,
-                                        0);
+        const QString sheet = i % 10 == 9  ? QStringLiteral("Hidden")
+                              : i % 5 == 4 ? QStringLiteral("Notes")
+                                           : QStringLiteral("Data");
+        QString area = QStringLiteral("$%1.$A$%2:.$C$%3").arg(sheet).arg(row).arg(row + 2);
+        if (i % 50 == 7) area += QStringLiteral("~$%1.$E$%2").arg(sheet).arg(row);
+        const QString entry = i == 1 ? QStringLiteral(
+                                           "<table:named-expression table:name=\"Range_%1\" "
+                                           "table:base-cell-address=\"$Data.$A$1\" "
+                                           "table:expression=\"of:=0.2\"/>")
+                                           .arg(i)
+                                     : QStringLiteral(
+                                           "<table:named-range table:name=\"Range_%1\" "
+                                           "table:base-cell-address=\"$Data.$A$1\" "
+                                           "table:cell-range-address=\"%2\"/>")
+                                           .arg(i)
+                                           .arg(area);
+        (i % 100 == 3 ? dataNames : workbookNames) += entry;
     }
-    Reference<css::table::XTableChartsSupplier> charts(data, UNO_QUERY_THROW);
+    auto table = [&](const char* name, const QString& names) {
+        return QStringLiteral("<table:table table:name=\"%1\">%2%3</table:table>")
+            .arg(QLatin1String(name), rows,
+                 names.isEmpty()
+                     ? QString()
+                     : "<table:named-expressions>" + names + "</table:named-expressions>");
+    };
+    const QString flat = QDir(folder).filePath(QStringLiteral("%1.fods").arg(book.label));
+    QFile file(flat);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(
+        ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" "
+         "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body>"
+         "<office:spreadsheet>" +
+         table("Data", dataNames) + table("Notes", {}) + table("Hidden", {}) +
+         "<table:named-expressions>" + workbookNames +
+         "</table:named-expressions></office:spreadsheet></office:body></office:document>")
+            .toUtf8());
+    file.close();
+
+    Reference<css::frame::XComponentLoader> loader(session.desktop(), UNO_QUERY_THROW);
+    Reference<css::sheet::XSpreadsheetDocument> doc(
+        loader->loadComponentFromURL(ous(QUrl::fromLocalFile(flat).toString()), ous("_blank"), 0,
+                                     {}),
+        UNO_QUERY_THROW);
+    Reference<css::beans::XPropertySet>(sheetAt(doc, 2), UNO_QUERY_THROW)
+        ->setPropertyValue(ous("IsVisible"), Any(false));
+    Reference<css::table::XTableChartsSupplier> charts(sheetAt(doc, 0), UNO_QUERY_THROW);
     css::table::CellRangeAddress source(0, 0, 0, 2, 9);
     for (int i = 0; i < book.charts; ++i)
         charts->getCharts()->addNewByName(
