@@ -1,6 +1,7 @@
 #include "images/ExportRun.h"
 
 #include "inventory/Items.h"
+#include "inventory/Locate.h"
 #include "office/Error.h"
 
 namespace images {
@@ -41,32 +42,23 @@ bool sheetVisible(const run::RunState& state, const QString& sheet) {
 }
 
 office::Range namedRange(const run::RunState& state, const run::ListRow& row) {
-    const auto& wb = state.office.workbook;
-    if (!wb) throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
-    // Looked up on its sheet first, then as a workbook name.
-    auto name = wb->findName(office::quoteSheetName(row.sheet()) + '!' + row.text);
-    if (!name) name = wb->findName(row.text);
-    if (!name)
-        throw office::Error(office::errors::NotFound,
-                            QStringLiteral("The item could not be found"));
-    return name->refersToRange();
+    return *inventory::LocateItem(state.office.workbook.get(), row.text, row.sheet(),
+                                  inventory::TypeRange)
+                .range;
 }
 
 void copyItem(const run::RunState& state, const run::ListRow& row) {
-    const auto& ctx = state.office;
-    if (!ctx.workbook || !ctx.excel)
-        throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
-    auto sheet = ctx.workbook->sheet(row.sheet());
-    if (!sheet)
-        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-    if (row.text == inventory::ChartSheetText) {
-        sheet->chart()->copy();
-    } else if (row.type() == inventory::TypeEmbedded) {
-        for (const auto& co : sheet->chartObjects())
-            if (co->name() == row.text) return co->chart()->copy();
-        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-    } else {
-        namedRange(state, row).copy();
+    if (!state.office.excel)
+        throw office::Error(office::errors::ObjectNotSet,
+                            QStringLiteral("Object variable or With block variable not set"));
+    const auto item = run::locate(state.office.workbook.get(), row);
+    switch (item.kind) {
+        case inventory::Located::Kind::ChartSheet:
+            return item.sheet->chart()->copy();
+        case inventory::Located::Kind::ChartObject:
+            return item.chartObject->chart()->copy();
+        case inventory::Located::Kind::Range:
+            return item.range->copy();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "inventory/Items.h"
 
+#include "inventory/Locate.h"
 #include "office/Error.h"
 
 namespace inventory {
@@ -158,10 +159,7 @@ QString nameWithoutSheet(office::Excel& excel, const QString& name) {
 
 bool isMultiAreaRange(office::Workbook& workbook, const QString& sheet, const QString& name) {
     try {
-        // A sheet-level name on that sheet first, then the workbook-level one.
-        auto n = workbook.findName(office::quoteSheetName(sheet) + '!' + name);
-        if (!n) n = workbook.findName(name);
-        return n && n->refersToRange().areaCount() > 1;
+        return LocateItem(&workbook, name, sheet, TypeRange).range->areaCount() > 1;
     } catch (const office::Error&) {
         return false;
     }

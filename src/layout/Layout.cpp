@@ -31,7 +31,7 @@ class DrawingStopped {
     ~DrawingStopped() {
         try {
             set_(true);
-        } catch (...) {
+        } catch (const office::Error&) {
         }
     }
     DrawingStopped(const DrawingStopped&) = delete;
@@ -81,7 +81,7 @@ void ReadLayoutSettings(run::Services& services, run::RunState& state) {
                                                    presentation->slideHeight());
         settings.width = setting(sheet->cell(1, WidthColumn), 0.9);
         settings.horizontal = setting(sheet->cell(1, HorizontalColumn), DefaultText);
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         // The first error ends the reading; what was read stays.
     }
 }

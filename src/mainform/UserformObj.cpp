@@ -22,9 +22,11 @@
 #include "chrome/TitleBar.h"
 #include "chrome/Twips.h"
 #include "inventory/Items.h"
+#include "inventory/Locate.h"
 #include "mainform/Exports.h"
 #include "mainform/HelpTexts.h"
 #include "mainform/ListCharts.h"
+#include "mainform/ListRules.h"
 #include "mainform/SortKeys.h"
 #include "office/Clipboard.h"
 #include "office/Error.h"
@@ -42,10 +44,6 @@ const QString PleaseContinue = QStringLiteral("Please continue");
 const QString ItemGone = QStringLiteral("This item could not be found in the workbook any more.");
 const QString NoPowerPoint = QStringLiteral(
     "No open PowerPoint found. \r Please open an existing presentation or create a new one");
-const QString PredefinedWarning = QStringLiteral(
-    "At least one Slide Number in the list is greater\rthan the number of slides in the PowerPoint "
-    "file.\r"
-    "Export can't take place ");
 
 constexpr int PreviewLimit = 4296, PreviewStep = 150, PreviewAfterClick = 336;
 constexpr int CaptionPanelLimit = 3615, PanelStep = 150;
@@ -229,8 +227,19 @@ void UserformObj::build() {
     auto* root = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     root->addLayout(body);
+    auto* left = buildListPanel();
+    buildCaptionPanels(left);
+    body->addLayout(left, 3);
+    body->addLayout(buildPreviewPanel(), 2);
+    body->addLayout(buildDestinationPanel(), 2);
 
-    // Left: the list and what belongs to it.
+    helpForm_ = new chrome::HelpWindow(this);
+    helpForm_->setWindowFlag(Qt::Window);
+    for (auto& [index, icon] : HelpMe_) icon->installEventFilter(this);
+}
+
+// The list, its count and what belongs to it.
+QVBoxLayout* UserformObj::buildListPanel() {
     auto* left = new QVBoxLayout;
     auto* countLine = new QHBoxLayout;
     auto* detected = new QLabel(QStringLiteral("Corvane has detected "), this);
@@ -266,7 +275,25 @@ void UserformObj::build() {
     listLine->addWidget(down);
     left->addLayout(listLine);
 
-    // Caption panel and slide-number panel under the list.
+    connect(listCharts_, &ListCharts::rowCheckToggled, this, &UserformObj::listCharts_ItemCheck);
+    connect(listCharts_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        listCharts_ItemClick(listCharts_->indexOfTopLevelItem(item));
+    });
+    // Keys, clicks, sorts and moves: the boxes always edit the row they show.
+    connect(listCharts_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                if (current) showRowTexts(listCharts_->indexOfTopLevelItem(current));
+            });
+    connect(listCharts_->header(), &QHeaderView::sectionClicked, this,
+            &UserformObj::listCharts_ColumnClick);
+    connect(Check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(up, &QAbstractButton::clicked, this, &UserformObj::Up_Click);
+    connect(down, &QAbstractButton::clicked, this, &UserformObj::Down_Click);
+    return left;
+}
+
+// The caption panel and the slide-number panel under the list, and the caption buttons.
+void UserformObj::buildCaptionPanels(QVBoxLayout* left) {
     auto* panels = panelsRow_ = new QHBoxLayout;
     TitlesFrame_ =
         new QGroupBox(QStringLiteral(" Add/Edit caption to selected item in the list"), this);
@@ -302,9 +329,14 @@ void UserformObj::build() {
     captionLine->addWidget(Titles_);
     captionLine->addStretch();
     left->addLayout(captionLine);
-    body->addLayout(left, 3);
+    connect(SlideTitle_, &QLineEdit::textChanged, this, &UserformObj::SlideTitle_Change);
+    connect(TextBox10_, &QLineEdit::textChanged, this, &UserformObj::TextBox10_Change);
+    connect(addCaption, &QAbstractButton::clicked, this, &UserformObj::AddCaption_Click);
+    connect(Titles_, &QCheckBox::clicked, this, &UserformObj::Titles_Click);
+}
 
-    // Middle: the preview.
+// The preview and the active files.
+QVBoxLayout* UserformObj::buildPreviewPanel() {
     auto* middle = new QVBoxLayout;
     middle->addWidget(new QLabel(QStringLiteral("Preview"), this));
     auto* img = new ClickableLabel(this);
@@ -333,9 +365,11 @@ void UserformObj::build() {
     for (QWidget* w : {static_cast<QWidget*>(wbLabel), static_cast<QWidget*>(Text1_),
                        static_cast<QWidget*>(Label7_), static_cast<QWidget*>(Text2_)})
         middle->addWidget(w);
-    body->addLayout(middle, 2);
+    return middle;
+}
 
-    // Right: destination, format, mode, launch.
+// Destination, format, mode and launch.
+QVBoxLayout* UserformObj::buildDestinationPanel() {
     auto* right = new QVBoxLayout;
     auto* destGroup = new QGroupBox(QStringLiteral("  1. Select destination"), this);
     auto* dg = new QHBoxLayout(destGroup);
@@ -428,30 +462,6 @@ void UserformObj::build() {
     auto* close = new chrome::ThemedButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("ThemedButton1"));
     right->addWidget(close);
-    body->addLayout(right, 2);
-
-    helpForm_ = new chrome::HelpWindow(this);
-    helpForm_->setWindowFlag(Qt::Window);
-
-    connect(listCharts_, &ListCharts::rowCheckToggled, this, &UserformObj::listCharts_ItemCheck);
-    connect(listCharts_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        listCharts_ItemClick(listCharts_->indexOfTopLevelItem(item));
-    });
-    // Keys, clicks, sorts and moves: the boxes always edit the row they show.
-    connect(listCharts_, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-                if (current) showRowTexts(listCharts_->indexOfTopLevelItem(current));
-            });
-    connect(listCharts_->header(), &QHeaderView::sectionClicked, this,
-            &UserformObj::listCharts_ColumnClick);
-    connect(Check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
-    connect(up, &QAbstractButton::clicked, this, &UserformObj::Up_Click);
-    connect(down, &QAbstractButton::clicked, this, &UserformObj::Down_Click);
-    connect(SlideTitle_, &QLineEdit::textChanged, this, &UserformObj::SlideTitle_Change);
-    connect(TextBox10_, &QLineEdit::textChanged, this, &UserformObj::TextBox10_Change);
-    connect(addCaption, &QAbstractButton::clicked, this, &UserformObj::AddCaption_Click);
-    connect(Titles_, &QCheckBox::clicked, this, &UserformObj::Titles_Click);
-    for (auto& [index, icon] : HelpMe_) icon->installEventFilter(this);
     connect(knob_, &chrome::SwitchKnob::positionChanged, this,
             [this](int) { SwitchKnob4_Change(); });
     connect(OptionNewSlides_, &QRadioButton::clicked, this, &UserformObj::OptionNewSlides_Click);
@@ -460,6 +470,7 @@ void UserformObj::build() {
     connect(paste, &QAbstractButton::clicked, this, &UserformObj::PasteIT_Click);
     connect(position, &QAbstractButton::clicked, this, &UserformObj::PositionSlide_Click);
     connect(close, &QAbstractButton::clicked, this, &QWidget::close);
+    return right;
 }
 
 bool UserformObj::eventFilter(QObject* watched, QEvent* event) {
@@ -525,7 +536,7 @@ void UserformObj::Form_Load() {
         auto chartSheet = ctx.workbook->sheet(state_.stateSheet.startChartSheetName);
         if (!chartSheet) return;
         chartSheet->select();
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         listFilled_ = true;
         if (closeSplash_) closeSplash_();
     }
@@ -566,16 +577,15 @@ void UserformObj::Check1_Click() {
     if (!listFilled_) return;
     auto& wb = *state_.office.workbook;
     const bool check = Check1_->checkState() == Qt::Checked;
-    for (int i = 0; i < listCharts_->rowCount(); ++i) {
-        const auto r = listCharts_->row(i);
-        // Looked up in the workbook here, not taken from the row's colour.
-        if (r.type() == inventory::TypeRange && inventory::isMultiAreaRange(wb, r.sheet(), r.text))
-            continue;
-        listCharts_->setChecked(i, check);
-        if (!check)
-            listCharts_->setRowColor(i, colors::Grey);
-        else if (!predefinedSlides() || !r.slide().isEmpty())
-            listCharts_->setRowColor(i, colors::buttonText());
+    // Looked up in the workbook here, not taken from the row's colour.
+    const auto changes =
+        selectAll(*listCharts_, check, predefinedSlides(), [&](int, const run::ListRow& r) {
+            return r.type() == inventory::TypeRange &&
+                   inventory::isMultiAreaRange(wb, r.sheet(), r.text);
+        });
+    for (const auto& change : changes) {
+        listCharts_->setChecked(change.row, change.checked);
+        paintRow(change.row, change.colour);
     }
     recount(true);
 }
@@ -590,14 +600,18 @@ void UserformObj::listCharts_ColumnClick(int column) {
     listCharts_->SotrListView(column);
 }
 
+void UserformObj::paintRow(int row, RowColour colour) {
+    if (colour != RowColour::Keep)
+        listCharts_->setRowColor(
+            row, colour == RowColour::Exported ? colors::buttonText() : colors::Grey);
+}
+
 void UserformObj::recolourForMode() {
-    const bool predefined = predefinedSlides();
-    for (int i = 0; i < listCharts_->rowCount(); ++i) {
-        if (listCharts_->isMultiArea(i)) continue;
-        const bool exported = listCharts_->isChecked(i) &&
-                              (!predefined || !listCharts_->cell(i, column::Slide).isEmpty());
-        listCharts_->setRowColor(i, exported ? colors::buttonText() : colors::Grey);
-    }
+    const auto colours =
+        coloursForMode(*listCharts_, predefinedSlides(),
+                       [&](int i, const run::ListRow&) { return listCharts_->isMultiArea(i); });
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i)
+        paintRow(i, colours[static_cast<size_t>(i)]);
 }
 
 // ---- captions and slide numbers
@@ -660,34 +674,16 @@ void UserformObj::showPreviewScaled() {
 }
 
 bool UserformObj::copyPreviewItem(int row, bool forClick) {
-    const auto r = listCharts_->row(row);
-    auto& wb = *state_.office.workbook;
-    if (r.text == inventory::ChartSheetText) {
-        auto sheet = wb.sheet(r.sheet());
-        if (!sheet)
-            throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-        sheet->chart()->copy();
+    const auto item = run::locate(state_.office.workbook.get(), listCharts_->row(row));
+    if (item.kind == inventory::Located::Kind::ChartSheet) {
+        item.sheet->chart()->copy();
         return true;
     }
-    if (r.type() == inventory::TypeEmbedded) {
-        auto sheet = wb.worksheet(r.sheet());
-        if (!sheet)
-            throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-        for (const auto& co : sheet->chartObjects())
-            if (co->name() == r.text) {
-                co->chart()->copy();
-                return true;
-            }
-        throw office::Error(office::errors::NotFound,
-                            QStringLiteral("The item could not be found"));
+    if (item.kind == inventory::Located::Kind::ChartObject) {
+        item.chartObject->chart()->copy();
+        return true;
     }
-    // A named range: looked up on its sheet first, then as a workbook name.
-    auto name = wb.findName(office::quoteSheetName(r.sheet()) + '!' + r.text);
-    if (!name) name = wb.findName(r.text);
-    if (!name)
-        throw office::Error(office::errors::NotFound,
-                            QStringLiteral("The item could not be found"));
-    const office::Range range = name->refersToRange();
+    const office::Range& range = *item.range;
     if (forClick) {
         if (range.areaCount() > 1) return false;
         range.copy();
@@ -740,7 +736,7 @@ void UserformObj::listCharts_ItemClick(int row) {
             showWarningMinimised(MultipleSelection);
             return;
         }
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         showWarningMinimised(ItemGone);
         return;
     }
@@ -748,7 +744,7 @@ void UserformObj::listCharts_ItemClick(int row) {
         auto picture = services_.host.clipboard().picture(office::Clipboard::Format::Any);
         if (!picture) throw office::Error(office::errors::ObjectRequired, PleaseContinue);
         setPreview(toPixmap(*picture));
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         showWarningMinimised(PleaseContinue);
     }
 }
@@ -760,6 +756,10 @@ int UserformObj::destination() const {
 }
 bool UserformObj::predefinedSlides() const {
     return OptionPredefSlides_->isChecked();
+}
+
+void UserformObj::setActiveFile(const QString& name) {
+    Text2_->setText(name);
 }
 
 void UserformObj::setBold(QAbstractButton* button, bool bold) {
@@ -876,15 +876,9 @@ void UserformObj::LaunchPredefinedSlides() {
         auto pp = services_.host.attachPowerPoint();
         if (auto p = pp->activePresentation()) slides = p->slideCount();
     });
-    state_.exportCount = 0;
-    state_.slideNumberWarning.clear();
-    for (int i = 0; i < listCharts_->rowCount(); ++i) {
-        const QString slide = listCharts_->cell(i, column::Slide);
-        if (slide.isEmpty() || !listCharts_->isChecked(i)) continue;
-        ++state_.exportCount;
-        if (slides >= 0 && isNumeric(slide) && roundHalfEven(slide.trimmed().toDouble()) > slides)
-            state_.slideNumberWarning = PredefinedWarning;
-    }
+    const auto count = run::countPredefinedSlides(*listCharts_, slides);
+    state_.exportCount = count.exportCount;
+    state_.slideNumberWarning = count.warning;
     exports_.openPowerPointDialog();
 }
 
@@ -927,37 +921,31 @@ void UserformObj::PositionSlide_Click() {
 }
 
 bool UserformObj::selectItemInExcel(int row) {
-    const auto r = listCharts_->row(row);
-    auto& wb = *state_.office.workbook;
+    std::optional<inventory::Located> item;
+    ignoreErrors([&] { item = run::locate(state_.office.workbook.get(), listCharts_->row(row)); });
+    if (!item) return false;
     bool selected = false;
-    if (r.text == inventory::ChartSheetText) {
-        ignoreErrors([&] {
-            if (auto sheet = wb.sheet(r.sheet())) {
-                sheet->select();
+    switch (item->kind) {
+        case inventory::Located::Kind::ChartSheet:
+            ignoreErrors([&] {
+                item->sheet->select();
                 selected = true;
-            }
-        });
-    } else if (r.type() == inventory::TypeEmbedded) {
-        ignoreErrors([&] {
-            auto sheet = wb.worksheet(r.sheet());
-            if (!sheet) return;
-            sheet->activate();  // a chart activates only on the active sheet
-            for (const auto& co : sheet->chartObjects())
-                if (co->name() == r.text) {
-                    co->activate();  // activating selects its chart area
-                    selected = true;
-                }
-        });
-    } else {
-        std::optional<office::Range> range;
-        ignoreErrors([&] {
-            wb.worksheet(r.sheet())->select();
-            auto name = wb.findName(office::quoteSheetName(r.sheet()) + '!' + r.text);
-            if (!name) name = wb.findName(r.text);
-            if (name) range = name->refersToRange();
-        });
-        if (range) range->select();  // from here on errors reach the caller
-        selected = range.has_value();
+            });
+            break;
+        case inventory::Located::Kind::ChartObject:
+            ignoreErrors([&] {
+                item->sheet->activate();        // a chart activates only on the active sheet
+                item->chartObject->activate();  // activating selects its chart area
+                selected = true;
+            });
+            break;
+        case inventory::Located::Kind::Range:
+            ignoreErrors([&] {
+                item->sheet->select();
+                selected = true;
+            });
+            if (selected) item->range->select();  // from here on errors reach the caller
+            break;
     }
     return selected;
 }
@@ -1162,25 +1150,8 @@ void UserformObj::Form_Unload() {
     // Every step runs, whatever failed before it. A load that failed before the list got its
     // rows must not wipe the stored ones.
     if (listHoldsStoredRows_)
-        ignoreErrors([&] {
-            std::vector<statesheet::StoredRow> rows;
-            rows.reserve(static_cast<size_t>(listCharts_->rowCount()));
-            for (int i = 0; i < listCharts_->rowCount(); ++i) {
-                const auto r = listCharts_->row(i);
-                statesheet::StoredRow s;
-                s.name = r.text;
-                s.sheet = r.sheet();
-                s.slide = r.slide();
-                s.sheetOrder = r.sheetOrder();
-                s.checked = r.checked;
-                s.type = r.type();
-                s.order = r.order();
-                s.key = r.key();
-                s.caption = r.caption();
-                rows.push_back(std::move(s));
-            }
-            statesheet::SaveListToStateSheet(*ctx.workbook, rows);
-        });
+        ignoreErrors(
+            [&] { statesheet::SaveListToStateSheet(*ctx.workbook, storedRows(*listCharts_)); });
     ignoreErrors([&] { exports_.closeAll(); });
     ignoreErrors([&] { ctx.excel->setScreenUpdating(true); });
     ignoreErrors([&] { ctx.workbook->sheet(ctx.startSheetName)->select(); });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "mainform/ListRules.h"
 #include "run/RunState.h"
 #include "run/Services.h"
 #include "statesheet/StateSheet.h"
@@ -20,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 class QAbstractButton;
 
 namespace chrome {
@@ -49,6 +51,8 @@ class UserformObj : public QWidget {
     ListCharts* list() const { return listCharts_; }
     int destination() const;
     bool predefinedSlides() const;
+    // The destination file an export works on, as "Active destination file" shows it.
+    void setActiveFile(const QString& name);
     QPixmap preview() const { return preview_; }
 
     // The operations behind the controls, callable as the controls call them.
@@ -96,9 +100,14 @@ class UserformObj : public QWidget {
   private:
     class Fill;
     void build();
+    QVBoxLayout* buildListPanel();
+    void buildCaptionPanels(QVBoxLayout* left);
+    QVBoxLayout* buildPreviewPanel();
+    QVBoxLayout* buildDestinationPanel();
     void Form_Unload();
     void recount(bool exclaim);
     void recolourForMode();
+    void paintRow(int row, RowColour colour);
     void setPreview(const QPixmap& pixmap);
     void showPreviewScaled();
     bool copyPreviewItem(int row, bool forClick);

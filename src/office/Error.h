@@ -25,12 +25,13 @@ class Error : public std::exception {
     std::string what_;
 };
 
-// Errors ignored statement by statement: a failed statement is skipped and the next one runs.
+// The office's errors ignored statement by statement: a statement the office refused is skipped
+// and the next one runs. Anything else is the program's own fault and reaches the caller.
 template <typename F>
 void ignoreErrors(F&& statement) {
     try {
         statement();
-    } catch (const std::exception&) {
+    } catch (const Error&) {
     }
 }
 
@@ -40,6 +41,8 @@ inline constexpr int NotRunning = 429;            // application not running / o
 inline constexpr int ObjectRequired = 424;        // nothing there (no range, no selection)
 inline constexpr int Application = 1004;          // the office refused the operation
 inline constexpr int NotFound = 9;                // subscript out of range
+inline constexpr int TypeMismatch = 13;           // a value of the wrong kind (text for a number)
+inline constexpr int ObjectNotSet = 91;           // an object used before it was set
 inline constexpr int Disconnected = -2147417848;  // the office went away
 inline constexpr int NotSupported = 438;          // this office has no such member
 }  // namespace errors
@@ -56,7 +59,6 @@ void ignoreErrorsUnlessGone(F&& statement) {
         statement();
     } catch (const Error& e) {
         if (wentAway(e)) throw;
-    } catch (const std::exception&) {
     }
 }
 

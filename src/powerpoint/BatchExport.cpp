@@ -5,6 +5,7 @@
 
 #include "chrome/ProgressWindow.h"
 #include "inventory/Items.h"
+#include "inventory/Locate.h"
 #include "layout/Layout.h"
 #include "office/Error.h"
 #include "powerpoint/Objects.h"
@@ -22,46 +23,34 @@ namespace {
 constexpr int xlNormal = -4143;
 constexpr int xlMaximized = -4137;
 
-[[noreturn]] void subscriptOutOfRange() {
-    throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
-}
-
 std::shared_ptr<office::Sheet> sheetOf(office::Workbook& wb, const QString& name) {
     auto sheet = wb.sheet(name);
-    if (!sheet) subscriptOutOfRange();
+    if (!sheet)
+        throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
     return sheet;
-}
-
-office::Range namedRange(office::Workbook& wb, const QString& sheet, const QString& name) {
-    auto n = wb.findName(office::quoteSheetName(sheet) + QLatin1Char('!') + name);
-    if (!n) n = wb.findName(name);
-    if (!n) subscriptOutOfRange();
-    return n->refersToRange();
 }
 
 // Copies the row's item to the clipboard; false for a range of several areas.
 bool copyItem(run::RunState& state, office::Workbook& wb, const run::ListRow& row) {
-    auto sheet = sheetOf(wb, row.sheet());
-    if (row.text == inventory::ChartSheetText) {
-        sheet->activate();
-        must(sheet->chart()).copy();
-    } else if (row.type() == inventory::TypeEmbedded) {
-        sheet->activate();
-        for (const auto& co : sheet->chartObjects())
-            if (co->name() == row.text) {
-                co->select();
-                must(co->chart()).copy();
-                return true;
-            }
-        subscriptOutOfRange();
-    } else {
-        const office::Range range = namedRange(wb, row.sheet(), row.text);
-        if (range.areaCount() > 1) return false;
-        state.office.excel->setScreenUpdating(true);
-        if (state.pasteFormat == 0)
-            range.copyPicture();
-        else
-            range.copy();
+    const auto item = run::locate(&wb, row);
+    switch (item.kind) {
+        case inventory::Located::Kind::ChartSheet:
+            item.sheet->activate();
+            must(item.sheet->chart()).copy();
+            break;
+        case inventory::Located::Kind::ChartObject:
+            item.sheet->activate();
+            item.chartObject->select();
+            must(item.chartObject->chart()).copy();
+            break;
+        case inventory::Located::Kind::Range:
+            if (item.range->areaCount() > 1) return false;
+            state.office.excel->setScreenUpdating(true);
+            if (state.pasteFormat == 0)
+                item.range->copyPicture();
+            else
+                item.range->copy();
+            break;
     }
     return true;
 }
@@ -72,7 +61,8 @@ int SlideNumber(const QString& text) {
     if (text.trimmed().isEmpty()) return 0;
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || std::abs(d) > 32767) throw office::Error(13, QStringLiteral("Type mismatch"));
+    if (!ok || std::abs(d) > 32767)
+        throw office::Error(office::errors::TypeMismatch, QStringLiteral("Type mismatch"));
     return static_cast<int>(std::nearbyint(d));
 }
 
@@ -125,7 +115,7 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
     QString itemName;
     try {
         if (!ctx.presentation)
-            throw office::Error(91,
+            throw office::Error(office::errors::ObjectNotSet,
                                 QStringLiteral("Object variable or With block variable not set"));
         auto& wb = must(ctx.workbook);
         const int startCount = activePresentation(*pp()).slideCount();
@@ -205,9 +195,9 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
             }
             pp()->activeWindow()->unselect();
         }
-    } catch (const std::exception& e) {
+    } catch (const office::Error& e) {
         giveBack();
-        const QString why = QString::fromUtf8(e.what());
+        const QString why = e.description();
         services.prompt.show(
             {itemName.isEmpty()
                  ? QStringLiteral("The export to slides stopped: %1").arg(why)

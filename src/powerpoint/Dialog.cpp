@@ -31,9 +31,6 @@ namespace {
 constexpr int MaxLabelWidth = 7692;
 const QString HostMacro = QStringLiteral("0CorvaneHost.xlam!OpenExistingPPtfile");
 const QString NothingSelected = QStringLiteral("No objects were selected for pasting");
-const QString SlideNumberTooHigh = QStringLiteral(
-    "At least one Slide Number in the list is greater\rthan the number of slides in the "
-    "PowerPoint file.\rExport can't take place ");
 
 QPixmap buttonPicture(const QColor& color, const QString& text) {
     QPixmap p(110, 34);
@@ -301,22 +298,15 @@ void Dialog::ThemedButton1_Click() {
     ignoreErrors([&] { ctx.powerPoint = services_.host.attachPowerPoint(); });
     try {
         if (!ctx.powerPoint)
-            throw office::Error(91,
+            throw office::Error(office::errors::ObjectNotSet,
                                 QStringLiteral("Object variable or With block variable not set"));
         auto active = ctx.powerPoint->activePresentation();
         if (!active)
             throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
         if (form_.predefinedSlides() && form_.list) {
-            const int slides = active->slideCount();
-            state_.exportCount = 0;
-            for (int i = 0; i < form_.list->rowCount(); ++i) {
-                const auto row = form_.list->row(i);
-                if (!row.checked || row.slide().isEmpty()) continue;
-                ++state_.exportCount;
-                int number = 0;
-                ignoreErrors([&] { number = SlideNumber(row.slide()); });
-                if (number > slides) state_.slideNumberWarning = SlideNumberTooHigh;
-            }
+            const auto count = run::countPredefinedSlides(*form_.list, active->slideCount());
+            state_.exportCount = count.exportCount;
+            if (!count.warning.isEmpty()) state_.slideNumberWarning = count.warning;
         }
         const QString name = active->name();
         form_.setActiveFile(name);
@@ -333,7 +323,7 @@ void Dialog::ThemedButton1_Click() {
         }
         Text2_->setText(name);
         Timer1_.stop();
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         close();
         ignoreErrors([&] { form_.restore(); });
     }

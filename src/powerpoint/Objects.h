@@ -10,7 +10,8 @@
 namespace powerpoint {
 
 [[noreturn]] inline void objectNotSet() {
-    throw office::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    throw office::Error(office::errors::ObjectNotSet,
+                        QStringLiteral("Object variable or With block variable not set"));
 }
 
 // The object behind a handle that may be empty.

@@ -11,7 +11,8 @@ const QString PasteSourceFormatting = QStringLiteral("PasteSourceFormatting");
 
 office::Presentation& target(run::RunState& state) {
     if (!state.office.presentation)
-        throw office::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        throw office::Error(office::errors::ObjectNotSet,
+                            QStringLiteral("Object variable or With block variable not set"));
     return *state.office.presentation;
 }
 
@@ -26,7 +27,7 @@ office::Presentation& active(office::PowerPoint& pp) {
 bool IsOlderPowerPoint(const QString& version) {
     bool ok = false;
     const double v = version.trimmed().toDouble(&ok);
-    if (!ok) throw office::Error(13, QStringLiteral("Type mismatch"));
+    if (!ok) throw office::Error(office::errors::TypeMismatch, QStringLiteral("Type mismatch"));
     return v < 15;
 }
 

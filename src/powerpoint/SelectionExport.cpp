@@ -26,7 +26,7 @@ bool attempt(F&& statement) {
     try {
         statement();
         return true;
-    } catch (const std::exception&) {
+    } catch (const office::Error&) {
         return false;
     }
 }
@@ -58,7 +58,8 @@ bool HasOpenPresentation(run::Services& services, run::RunState& state) {
     auto& ctx = state.office;
     ignoreErrors([&] { ctx.powerPoint = services.host.attachPowerPoint(); });
     if (!ctx.powerPoint)
-        throw office::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        throw office::Error(office::errors::ObjectNotSet,
+                            QStringLiteral("Object variable or With block variable not set"));
     return !ctx.powerPoint->presentations().empty();
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "inventory/Locate.h"
+
 namespace run {
 
 struct ListRow {
@@ -35,6 +37,23 @@ class ItemList {
 };
 
 int countChecked(const ItemList& list);
+
+inline const QString SlideNumberTooHigh = QStringLiteral(
+    "At least one Slide Number in the list is greater\rthan the number of slides in the PowerPoint "
+    "file.\rExport can't take place ");
+
+// An export to predefined slides: the checked rows that have a slide number, and the warning
+// that stops it when one of those numbers, rounded to a whole number (halves to the even
+// neighbour), is greater than the presentation's slide count. A slide count below 0 stands for
+// one that could not be read: no number is then too high.
+struct PredefinedSlides {
+    int exportCount = 0;
+    QString warning;  // empty, or SlideNumberTooHigh
+};
+PredefinedSlides countPredefinedSlides(const ItemList& list, int slideCount);
+
+// The workbook object the row names; throws office::Error as inventory::LocateItem.
+inventory::Located locate(office::Workbook* workbook, const ListRow& row);
 
 // What an export that stopped at `row` says: the item, by name and sheet, and why.
 QString stoppedAt(const ListRow& row, const QString& why);

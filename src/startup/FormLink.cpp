@@ -1,7 +1,5 @@
 #include "startup/FormLink.h"
 
-#include <QLineEdit>
-
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 
@@ -23,8 +21,7 @@ run::FormLink mainFormLink(Run& run) {
         if (f) f->close();
     };
     link.setActiveFile = [f](const QString& name) {
-        if (!f) return;
-        if (auto* text = f->findChild<QLineEdit*>(QStringLiteral("Text2"))) text->setText(name);
+        if (f) f->setActiveFile(name);
     };
     return link;
 }

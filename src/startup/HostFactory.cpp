@@ -14,7 +14,7 @@ HostChoice makeHostFromEnvironment() {
             auto office = office::memory::loadDesktop(path);
             office->setDumpPath(qEnvironmentVariable("CORVANE_DUMP"));
             return {std::move(office), {}};
-        } catch (const std::exception& e) {
+        } catch (const office::memory::DesktopError& e) {
             return {nullptr, QString::fromUtf8(e.what())};
         }
     }

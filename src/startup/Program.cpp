@@ -11,6 +11,7 @@
 #include "mainform/Exports.h"
 #include "mainform/UserformObj.h"
 #include "office/Error.h"
+#include "office/memory/Office.h"
 #include "platform/DialogPrompt.h"
 #include "startup/CorvaneLoad.h"
 #include "startup/Dispatch.h"
@@ -147,7 +148,10 @@ int runProgram(const QStringList& arguments) {
 int endRun(office::Host& host, platform::Prompt& prompt, int status, bool wentAwayShown) {
     try {
         host.finish();
-    } catch (const std::exception& e) {
+    } catch (const office::Error& e) {
+        printError(e.description());
+        status = status ? status : 1;
+    } catch (const office::memory::DesktopError& e) {  // the built-in office's dump
         printError(QString::fromLocal8Bit(e.what()));
         status = status ? status : 1;
     }

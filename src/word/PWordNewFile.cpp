@@ -4,6 +4,7 @@
 
 #include "chrome/ProgressWindow.h"
 #include "inventory/Items.h"
+#include "inventory/Locate.h"
 #include "office/Error.h"
 #include "platform/Prompt.h"
 #include "word/DialogWord.h"
@@ -27,10 +28,11 @@ void warnMinimised(WordRun& run, const QString& text) {
 
 // Copies the row's item in the spreadsheet; each statement alone, errors ignored.
 void copyItem(office::Workbook& wb, const run::ListRow& row, bool picture) {
-    std::shared_ptr<office::Sheet> sheet;
-    ignoreErrors([&] { sheet = wb.sheet(row.sheet()); });
-    if (!sheet) return;
-    if (row.text == inventory::ChartSheetText) {
+    std::optional<inventory::Located> item;
+    ignoreErrors([&] { item = run::locate(&wb, row); });
+    if (!item) return;
+    const auto& sheet = item->sheet;
+    if (item->kind == inventory::Located::Kind::ChartSheet) {
         ignoreErrors([&] { sheet->activate(); });
         ignoreErrors([&] {
             if (picture)
@@ -38,14 +40,9 @@ void copyItem(office::Workbook& wb, const run::ListRow& row, bool picture) {
             else
                 sheet->chart()->copy();
         });
-    } else if (row.type() == inventory::TypeEmbedded) {
+    } else if (item->kind == inventory::Located::Kind::ChartObject) {
+        const auto& object = item->chartObject;
         ignoreErrors([&] { sheet->activate(); });
-        std::shared_ptr<office::ChartObject> object;
-        ignoreErrors([&] {
-            for (const auto& co : sheet->chartObjects())
-                if (co->name() == row.text) object = co;
-        });
-        if (!object) return;
         if (picture) ignoreErrors([&] { object->select(); });
         ignoreErrors([&] { object->activate(); });
         ignoreErrors([&] {
@@ -56,13 +53,7 @@ void copyItem(office::Workbook& wb, const run::ListRow& row, bool picture) {
         });
     } else {
         ignoreErrors([&] { sheet->select(); });
-        std::optional<office::Range> range;
-        ignoreErrors([&] {
-            auto name = wb.findName(office::quoteSheetName(row.sheet()) + '!' + row.text);
-            if (!name) name = wb.findName(row.text);
-            if (name) range = name->refersToRange();
-        });
-        if (!range) return;
+        const auto& range = item->range;
         ignoreErrors([&] { range->select(); });
         ignoreErrors([&] {
             if (picture)
