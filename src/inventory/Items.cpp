@@ -39,31 +39,43 @@ void CollectChartSheets(office::Workbook& wb, ItemTable& table, const AfterRow& 
     }
 }
 
+// What the name loop needs of a sheet, read once per sheet.
+struct SheetFacts {
+    QString name;
+    bool visible = false;
+    int index = 0;
+};
+
 // Errors are ignored name by name: a name that cannot be resolved is skipped.
-void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, ItemTable& table,
-                        const AfterRow& afterRow) {
-    std::vector<std::shared_ptr<office::Name>> names;
+void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, const NameList& names,
+                        ItemTable& table, const AfterRow& afterRow) {
+    if (names.entries().empty()) return;
+    // A name's range must lie in this workbook: on one of its sheets.
+    std::unordered_map<const office::Sheet*, std::optional<SheetFacts>> sheets;
     try {
-        names = wb.names();
+        for (const auto& sheet : wb.sheets()) sheets.emplace(sheet.get(), std::nullopt);
     } catch (const office::Error&) {
         return;
     }
-    for (const auto& n : names) {
+    for (const auto& n : names.entries()) {
         Item item;
         try {
-            const QString fullName = n->name();
-            const office::Range range = n->refersToRange();
-            const QString sheetName = range.worksheet().name();
-            // The range must lie in this workbook, on a visible sheet that is not ours.
-            auto sheet = wb.sheet(sheetName);
-            if (!sheet || sheet != range.sheet()) continue;
+            if (!n.range) continue;
+            const auto found = sheets.find(n.range->sheet().get());
+            if (found == sheets.end()) continue;
+            auto& facts = found->second;
+            if (!facts) {
+                const office::Sheet& sheet = n.range->worksheet();
+                facts = SheetFacts{sheet.name(), sheet.visible() == office::xlSheetVisible,
+                                   sheet.index()};
+            }
             // The reserved names are ours even when edited to point elsewhere.
-            if (!n->visible() || sheetName == StateSheetName || isReservedName(fullName)) continue;
-            if (sheet->visible() != office::xlSheetVisible) continue;
-            item = Item{fullName.contains('!') ? nameWithoutSheet(excel, fullName) : fullName,
-                        sheetName,
+            if (!n.visible || facts->name == StateSheetName || isReservedName(n.fullName)) continue;
+            if (!facts->visible) continue;
+            item = Item{n.fullName.contains('!') ? nameWithoutSheet(excel, n.fullName) : n.fullName,
+                        facts->name,
                         {},
-                        sheet->index(),
+                        facts->index,
                         true,
                         TypeRange,
                         {},
@@ -75,33 +87,67 @@ void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, ItemTable& t
     }
 }
 
+int countCharts(office::Workbook& wb) {
+    int count = 0;
+    for (const auto& ws : wb.worksheets()) count += ws->chartObjectCount();
+    return count + static_cast<int>(wb.charts().size());
+}
+
 }  // namespace
 
-int CountItems(office::Excel& excel, office::Workbook& wb) {
-    excel.setScreenUpdating(true);
-    int count = 0;
-    for (const auto& ws : wb.worksheets()) count += static_cast<int>(ws->chartObjects().size());
-    count += static_cast<int>(wb.charts().size());
+NameList::NameList(std::vector<office::NameEntry> entries) : entries_(std::move(entries)) {
+    index_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        index_.emplace(entries_[i].fullName.toCaseFolded(), i);  // the first of a name stays
+}
+
+NameList NameList::read(office::Workbook& workbook, const std::function<void()>& step) {
     try {
-        for (const auto& n : wb.names()) {
-            try {
-                const QString name = n->name();
-                (void)n->refersToRange();
-                if (!isReservedName(name)) ++count;
-            } catch (const office::Error&) {
-            }
-        }
+        return NameList(workbook.readNames(step));
     } catch (const office::Error&) {
+        return {};
     }
+}
+
+const office::NameEntry* NameList::find(const QString& fullName) const {
+    const auto it = index_.find(fullName.toCaseFolded());
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+int CountItems(office::Excel& excel, office::Workbook& wb) {
+    NameList names;
+    return CountItems(excel, wb, names);
+}
+
+int CountItems(office::Excel& excel, office::Workbook& wb, NameList& names, const ReadStep& step) {
+    excel.setScreenUpdating(true);
+    names = {};
+    // Too many names is told by their number, before anything is read one by one: more than
+    // the table holds besides the program's own.
+    int declared = 0;
+    office::ignoreErrors([&] { declared = wb.nameCount(); });
+    if (declared - ReservedNameCount > MaxItems) return declared;
+    int count = countCharts(wb);
+    int done = 0;
+    names = NameList::read(wb, [&] {
+        if (step) step(++done, declared);
+    });
+    for (const auto& n : names.entries())
+        if (n.range && !isReservedName(n.fullName)) ++count;
     excel.setScreenUpdating(true);
     return count;
 }
 
 void BuildItemTable(office::Excel& excel, office::Workbook& workbook, ItemTable& table,
                     const AfterRow& afterRow) {
+    BuildItemTable(excel, workbook, NameList::read(workbook), table, afterRow);
+}
+
+void BuildItemTable(office::Excel& excel, office::Workbook& workbook, const NameList& names,
+                    ItemTable& table, const AfterRow& afterRow) {
     CollectEmbeddedCharts(workbook, table, afterRow);
     CollectChartSheets(workbook, table, afterRow);
-    CollectNamedRanges(excel, workbook, table, afterRow);
+    CollectNamedRanges(excel, workbook, names, table, afterRow);
 }
 
 QString nameWithoutSheet(office::Excel& excel, const QString& name) {
@@ -117,6 +163,12 @@ bool isMultiAreaRange(office::Workbook& workbook, const QString& sheet, const QS
     } catch (const office::Error&) {
         return false;
     }
+}
+
+bool isMultiAreaRange(const NameList& names, const QString& sheet, const QString& name) {
+    const auto* n = names.find(office::quoteSheetName(sheet) + '!' + name);
+    if (!n) n = names.find(name);
+    return n && n->range && n->range->areaCount() > 1;
 }
 
 }  // namespace inventory

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "office/Excel.h"
@@ -25,6 +26,7 @@ inline const QString StateSheetName = QStringLiteral("kukukukuVovezuv");
 inline const QString ReservedName1 = QStringLiteral("CorvaneReservedName01");
 inline const QString ReservedName2 = QStringLiteral("CorvaneReservedName02");
 inline const QString ReservedName3 = QStringLiteral("AllVovezuv11111");
+inline constexpr int ReservedNameCount = 3;
 
 // One row of the Item table.
 struct Item {
@@ -48,10 +50,36 @@ class TooManyItems : public std::runtime_error {
     TooManyItems() : std::runtime_error("too many items") {}
 };
 
+// The workbook's defined names with their ranges, read once for a run: the counting pass reads
+// them, the fill pass and the list's multi-area test reuse them.
+class NameList {
+  public:
+    NameList() = default;
+    explicit NameList(std::vector<office::NameEntry> entries);
+    // Reads them, with `step` after each name; empty when the workbook's names cannot be read.
+    static NameList read(office::Workbook& workbook, const std::function<void()>& step = {});
+
+    const std::vector<office::NameEntry>& entries() const { return entries_; }
+    // The first name of that full name ("Sheet!Name" or "Name"), case aside, as
+    // Workbook::findName finds it; null when there is none.
+    const office::NameEntry* find(const QString& fullName) const;
+
+  private:
+    std::vector<office::NameEntry> entries_;
+    std::unordered_map<QString, size_t> index_;  // case-folded full name
+};
+
 // The counting pass: every chart object on every worksheet, every chart sheet and every name
 // with a range except the reserved ones, whatever their visibility. Not limited to MaxItems:
 // the caller decides what a larger count means.
 int CountItems(office::Excel& excel, office::Workbook& workbook);
+// The same, reading the names into `names` for the fill. A workbook with more names than the
+// Item table holds (besides the reserved ones) is known from their number alone: it is counted
+// as that number, names of constants included, without reading any name; `names` stays empty.
+// `step` runs after each name read, with the names read so far and their number.
+using ReadStep = std::function<void(int done, int total)>;
+int CountItems(office::Excel& excel, office::Workbook& workbook, NameList& names,
+               const ReadStep& step = {});
 
 // Called after each row is appended, with the new row.
 using AfterRow = std::function<void(Item&)>;
@@ -61,6 +89,8 @@ using AfterRow = std::function<void(Item&)>;
 // before the table would pass MaxItems rows.
 void BuildItemTable(office::Excel& excel, office::Workbook& workbook, ItemTable& table,
                     const AfterRow& afterRow = {});
+void BuildItemTable(office::Excel& excel, office::Workbook& workbook, const NameList& names,
+                    ItemTable& table, const AfterRow& afterRow = {});
 
 // The part of a name after its last "!", computed with the office's worksheet functions.
 QString nameWithoutSheet(office::Excel& excel, const QString& name);
@@ -68,5 +98,6 @@ QString nameWithoutSheet(office::Excel& excel, const QString& name);
 // Whether the named range `name` looked up on `sheet` has more than one area; false when it
 // cannot be looked up.
 bool isMultiAreaRange(office::Workbook& workbook, const QString& sheet, const QString& name);
+bool isMultiAreaRange(const NameList& names, const QString& sheet, const QString& name);
 
 }  // namespace inventory

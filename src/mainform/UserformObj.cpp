@@ -518,7 +518,8 @@ void UserformObj::Form_Load() {
         applyPanelSizes();
 
         Fill fill(*this);
-        statesheet::Session session{ctx, state_.items, state_.stateSheet, progress_};
+        statesheet::Session session{ctx, state_.items, state_.stateSheet, progress_,
+                                    state_.names ? &*state_.names : nullptr};
         statesheet::FillListFromStateSheet(session, fill);
         fill.checkedCount();  // a fill that handed no rows still leaves the list ready
         listFilled_ = true;

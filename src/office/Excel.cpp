@@ -134,6 +134,21 @@ std::shared_ptr<Sheet> Workbook::worksheet(const QString& name) const {
     return s && s->type() == xlWorksheet ? s : nullptr;
 }
 
+std::vector<NameEntry> Workbook::readNames(const std::function<void()>& step) const {
+    std::vector<NameEntry> out;
+    for (const auto& n : names()) {
+        try {
+            NameEntry e{n, n->name(), false, std::nullopt};
+            ignoreErrors([&] { e.visible = n->visible(); });
+            ignoreErrors([&] { e.range = n->refersToRange(); });
+            out.push_back(std::move(e));
+        } catch (const Error&) {
+        }
+        if (step) step();
+    }
+    return out;
+}
+
 std::shared_ptr<Name> Workbook::findName(const QString& name) const {
     for (auto& n : names())
         if (n->name().compare(name, Qt::CaseInsensitive) == 0) return n;

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -129,6 +130,8 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
 
     // Worksheets.
     virtual std::vector<std::shared_ptr<ChartObject>> chartObjects() const = 0;
+    // How many chart objects the sheet holds, without reading them (the counting pass).
+    virtual int chartObjectCount() const { return static_cast<int>(chartObjects().size()); }
     virtual Value cell(int row, int column) const = 0;
     virtual void setCell(int row, int column, const Value& value) = 0;
     virtual Grid read(const CellRect& rect) const = 0;
@@ -188,6 +191,14 @@ class PublishObject {
     virtual void remove() = 0;
 };
 
+// A defined name and the range it refers to, read together.
+struct NameEntry {
+    std::shared_ptr<Name> name;
+    QString fullName;  // Name.Name
+    bool visible = true;
+    std::optional<Range> range;  // empty for a constant or a broken reference
+};
+
 class Workbook {
   public:
     virtual ~Workbook() = default;
@@ -209,6 +220,13 @@ class Workbook {
         const QString& /*title*/) {
         office::notSupported("PublishObjects.Add");
     }
+
+    // Block members: what the inventory reads of every name, without a round trip per member.
+    // The number of defined names.
+    virtual int nameCount() const { return static_cast<int>(names().size()); }
+    // Every name whose Name and Visible can be read, with its range, in the order of names();
+    // `step` runs after each name.
+    virtual std::vector<NameEntry> readNames(const std::function<void()>& step = {}) const;
 
     // Helpers over the members above.
     std::vector<std::shared_ptr<Sheet>> worksheets() const;

@@ -3,6 +3,7 @@
 // The run-wide records, created once by main and passed on; every test builds its own.
 
 #include <QStringList>
+#include <optional>
 
 #include "inventory/Items.h"
 #include "office/OfficeContext.h"
@@ -68,6 +69,7 @@ struct RunState {
     statesheet::Flags stateSheet;
     ProgressCounts progress;
     int countedItems = 0;  // the counting pass's result, as the main form shows it
+    std::optional<inventory::NameList> names;  // read by the counting pass, reused by the fill
 
     // Set by the main form, read by the exports.
     bool mainFormOpen = false;

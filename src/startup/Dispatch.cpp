@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "chrome/BarStep.h"
+#include "chrome/ProgressBar.h"
 #include "mainform/Exports.h"
 #include "office/Error.h"
 #include "platform/Files.h"
@@ -42,6 +44,24 @@ bool holdInstanceLock(Run& run) {
     return false;
 }
 
+// Batch mode reads the workbook's names under its splash, whose bar moves as they are read: a
+// workbook of thousands takes seconds. Nothing shows when another Corvane runs.
+inventory::ReadStep namesReadProgress(const QString& code, Run& run) {
+    if (code != QLatin1String("/112") || !run.services.instance.acquire()) return {};
+    return [&run](int done, int total) {
+        if (!run.splash) {
+            run.splash = std::make_unique<CorvaneLoad>();
+            run.splash->bar()->setVisible(true);
+            run.splash->show();
+        }
+        // Repainted only when its figure changes: thousands of names make a hundred steps.
+        auto& bar = *run.splash->bar();
+        if (done > 1 && chrome::barPercent(done, total) == bar.value()) return;
+        chrome::stepBar(bar, done, total);
+        run.services.pacer().processEvents(1);
+    };
+}
+
 }  // namespace
 
 void attachOffice(office::Host& host, office::OfficeContext& c) {
@@ -73,7 +93,13 @@ void startUp(const QString& code, Run& run) {
         if (const QString why = run.services.host.unreachable(); !why.isEmpty())
             throw office::Error(office::errors::NotRunning, why);
     // From here on errors reach the caller.
-    ctx.itemCount = ctx.workbook ? inventory::CountItems(*ctx.excel, *ctx.workbook) : 0;
+    ctx.itemCount = 0;
+    if (ctx.workbook) {
+        inventory::NameList names;
+        ctx.itemCount =
+            inventory::CountItems(*ctx.excel, *ctx.workbook, names, namesReadProgress(code, run));
+        if (!names.entries().empty()) run.state.names = std::move(names);
+    }
     run.state.countedItems = ctx.itemCount;
     dispatch(code, run);
 }
@@ -126,6 +152,7 @@ void startBatchMode(Run& run) {
     }
     if (!holdInstanceLock(run)) return;
     if (ctx.itemCount == 0) {
+        run.splash.reset();
         prompt.show({messages::NoItems, platform::Icon::Warning, platform::Buttons::Ok, false});
         return;
     }
@@ -134,7 +161,7 @@ void startBatchMode(Run& run) {
         prompt.warn(messages::tooManyItems(ctx.itemCount));
         return;
     }
-    run.splash = std::make_unique<CorvaneLoad>();
+    if (!run.splash) run.splash = std::make_unique<CorvaneLoad>();
     run.splash->show();
     run.services.pacer().processEvents(1);
     const bool opened = statesheet::OpenMainForm(ctx, prompt, [&] {

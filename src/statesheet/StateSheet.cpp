@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "office/Error.h"
@@ -181,10 +182,13 @@ void SyncStateSheet(Session& s) {
             storedKeys.insert(office::toText(row[0]));
     }
     s.items.clear();
-    inventory::BuildItemTable(excel, wb, s.items, [&](inventory::Item& item) {
-        if (!s.flags.firstUse) MarkIfNew(item, storedKeys);
-        s.progress.advance();
-    });
+    std::optional<inventory::NameList> read;
+    if (!s.names) read = inventory::NameList::read(wb);
+    inventory::BuildItemTable(excel, wb, s.names ? *s.names : *read, s.items,
+                              [&](inventory::Item& item) {
+                                  if (!s.flags.firstUse) MarkIfNew(item, storedKeys);
+                                  s.progress.advance();
+                              });
     s.office.itemCount = static_cast<int>(s.items.size());
 
     if (office::isEmpty(sheet->cell(1, col::Name))) {
@@ -270,9 +274,15 @@ void FillListFromStateSheet(Session& s, ListSink& list) {
     auto& excel = *s.office.excel;
     auto& wb = *s.office.workbook;
     excel.setScreenUpdating(false);
+    // Names are read once: the fill and the multi-area test below share them.
+    std::optional<inventory::NameList> read;
+    const inventory::NameList& names =
+        s.names ? *s.names : read.emplace(inventory::NameList::read(wb));
+    Session withNames = s;
+    withNames.names = &names;
     try {
-        SyncStateSheet(s);
-        PurgeStaleRows(s);
+        SyncStateSheet(withNames);
+        PurgeStaleRows(withNames);
     } catch (const office::Error&) {
         // Both leave the sheet visible while they work: a failure must not leave it so.
         office::ignoreErrors([&] { stateSheet(wb)->setVisible(office::xlSheetVeryHidden); });
@@ -281,7 +291,7 @@ void FillListFromStateSheet(Session& s, ListSink& list) {
 
     for (StoredRow& row : readStoredRows(wb)) {
         if (row.type == inventory::TypeRange)
-            row.multiArea = inventory::isMultiAreaRange(wb, row.sheet, row.name);
+            row.multiArea = inventory::isMultiAreaRange(names, row.sheet, row.name);
         list.addRow(row);
     }
     stateSheet(wb)->setVisible(office::xlSheetVeryHidden);

@@ -71,6 +71,8 @@ struct Session {
     inventory::ItemTable& items;
     Flags& flags;
     LoadProgress& progress;
+    // The names the counting pass read; read again when absent.
+    const inventory::NameList* names = nullptr;
 };
 
 bool SheetExists(const office::Workbook* workbook, const QString& name);

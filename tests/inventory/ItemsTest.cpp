@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "inventory/Items.h"
+#include "support/CountingWorkbook.h"
 #include "support/Desktop.h"
 
 namespace {
@@ -168,9 +169,10 @@ TEST(Inventory, CountingPassLeavesScreenUpdatingOn) {
     EXPECT_TRUE(inv.excel->screenUpdating());
 }
 
-TEST(Inventory, MoreItemsThanTheStoredFormatHoldsStopTheFill) {
+// A workbook of Sheet1 with `count` names, each on a cell of it.
+std::unique_ptr<office::Host> manyNames(int count) {
     QByteArray names = "[";
-    for (int i = 0; i <= inventory::MaxItems; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i) names += ',';
         names += QStringLiteral(R"({"name":"Item_%1","refersTo":"=Sheet1!$A$%2"})")
                      .arg(i)
@@ -178,8 +180,11 @@ TEST(Inventory, MoreItemsThanTheStoredFormatHoldsStopTheFill) {
                      .toUtf8();
     }
     names += ']';
-    Inventory inv(
-        test::hostFromJson(workbookJson(R"([{"name":"Sheet1","type":"worksheet"}])", names)));
+    return test::hostFromJson(workbookJson(R"([{"name":"Sheet1","type":"worksheet"}])", names));
+}
+
+TEST(Inventory, MoreItemsThanTheStoredFormatHoldsStopTheFill) {
+    Inventory inv(manyNames(inventory::MaxItems + 1));
     EXPECT_EQ(inv.count(), inventory::MaxItems + 1);
     inventory::ItemTable table;
     EXPECT_THROW(inventory::BuildItemTable(*inv.excel, *inv.workbook, table),
@@ -187,16 +192,40 @@ TEST(Inventory, MoreItemsThanTheStoredFormatHoldsStopTheFill) {
     EXPECT_EQ(static_cast<int>(table.size()), inventory::MaxItems);
 }
 
+TEST(Inventory, TooManyNamesAreToldByTheirNumberBeforeAnyIsRead) {
+    // The count decides the refusal: reading 32771 names one by one first would keep the user
+    // waiting for it. Up to the limit and the three reserved names they are read, once each.
+    const int limit = inventory::MaxItems + inventory::ReservedNameCount;
+    for (const int n : {limit + 1, limit, 1000}) {
+        SCOPED_TRACE(n);
+        Inventory inv(manyNames(n));
+        test::CountingWorkbook wb(inv.workbook);
+        inventory::NameList names;
+        EXPECT_EQ(inventory::CountItems(*inv.excel, wb, names), n);
+        const bool tooMany = n > limit;
+        EXPECT_EQ(wb.rangeReads(), tooMany ? 0 : n);
+        EXPECT_EQ(static_cast<int>(names.entries().size()), tooMany ? 0 : n);
+    }
+}
+
 TEST(Inventory, MultiAreaLookupBySheetThenWorkbook) {
+    // The same answers from the workbook and from the names read once.
     Inventory inv(test::hostFromJson(
         workbookJson(R"([{"name":"Sheet1","type":"worksheet"}])",
                      R"([{"name":"Pair","refersTo":"=Sheet1!$A$1:$A$2,Sheet1!$C$1:$C$2"},
             {"name":"Sheet1!Local","refersTo":"=Sheet1!$A$1:$A$2,Sheet1!$D$1"},
-            {"name":"Single","refersTo":"=Sheet1!$A$1:$B$2"}])")));
-    EXPECT_TRUE(inventory::isMultiAreaRange(*inv.workbook, "Sheet1", "Pair"));
-    EXPECT_TRUE(inventory::isMultiAreaRange(*inv.workbook, "Sheet1", "Local"));
-    EXPECT_FALSE(inventory::isMultiAreaRange(*inv.workbook, "Sheet1", "Single"));
-    EXPECT_FALSE(inventory::isMultiAreaRange(*inv.workbook, "Sheet1", "Missing"));
+            {"name":"Sheet1!Single","refersTo":"=Sheet1!$A$1"},
+            {"name":"Single","refersTo":"=Sheet1!$A$1:$A$2,Sheet1!$D$1"},
+            {"name":"Rate","refersTo":"=0.2"}])")));
+    const auto names = inventory::NameList::read(*inv.workbook);
+    const std::pair<const char*, bool> cases[] = {
+        {"Pair", true}, {"Local", true}, {"Single", false}, {"Rate", false}, {"Missing", false}};
+    for (const auto& [name, multi] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(inventory::isMultiAreaRange(*inv.workbook, "Sheet1", name), multi);
+        EXPECT_EQ(inventory::isMultiAreaRange(names, "Sheet1", name), multi);
+        EXPECT_EQ(inventory::isMultiAreaRange(names, "sheet1", QString(name).toUpper()), multi);
+    }
 }
 
 }  // namespace

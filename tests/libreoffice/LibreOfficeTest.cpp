@@ -156,6 +156,20 @@ TEST_P(LibreOffice, NamesReadAsTheProgramWritesThem) {
         EXPECT_EQ(r.worksheet().name(), c.sheet);
         EXPECT_EQ(r.sheet(), ctx.workbook->sheet(c.sheet));
     }
+    // Read all at once, the same names and ranges.
+    const inventory::NameList block(ctx.workbook->readNames());
+    EXPECT_EQ(ctx.workbook->nameCount(), static_cast<int>(block.entries().size()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const auto* e = block.find(c.name);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->fullName, c.name);
+        ASSERT_EQ(e->range.has_value(), c.areas > 0);
+        if (!e->range) continue;
+        EXPECT_EQ(e->range->areaCount(), c.areas);
+        EXPECT_EQ(e->range->address(), ctx.workbook->findName(c.name)->refersToRange().address());
+        EXPECT_EQ(e->range->sheet(), ctx.workbook->sheet(c.sheet));
+    }
     // Resolved by the program's own lookup too.
     EXPECT_EQ(ctx.excel->range("Data!Block").address(), "$E$20:$F$22");
     EXPECT_TRUE(inventory::isMultiAreaRange(*ctx.workbook, "Data", "Pair"));

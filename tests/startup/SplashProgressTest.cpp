@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <algorithm>
+
 #include "chrome/ProgressBar.h"
 #include "startup/CorvaneLoad.h"
 #include "startup/Dispatch.h"
@@ -33,6 +36,44 @@ TEST(SplashProgress, FillAdvancesTheBarPerListedItem) {
     EXPECT_FALSE(splash.bar()->isHidden());
     EXPECT_EQ(splash.bar()->value(), 75);
     EXPECT_EQ(splash.bar()->caption(), "75%");
+}
+
+// Batch mode reads the names under the splash: its bar moves while they are read, before the
+// main form's fill.
+TEST(SplashProgress, BarMovesWhileTheNamesAreRead) {
+    QByteArray names;
+    for (int i = 0; i < 300; ++i)
+        names += QStringLiteral(R"(%1{"name":"Item_%2","refersTo":"=S!$A$%3"})")
+                     .arg(i ? "," : "")
+                     .arg(i)
+                     .arg(i + 1)
+                     .toUtf8();
+    test::TestRun t(
+        test::hostFromJson(R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx",
+        "activeSheet":"S","sheets":[{"name":"S","type":"worksheet"}],"names":[)" +
+                           names + "]}]}}"));
+    // The bar's figure each time events run while the names are read.
+    struct Watch : QObject {
+        std::vector<int> seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::UpdateRequest && o->objectName() == "CorvaneLoad")
+                if (auto* bar = o->findChild<chrome::ProgressBar*>("prbHorizontalOnLoad"))
+                    seen.push_back(bar->isVisible() ? bar->value() : -1);
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    int atFormLoad = -1;
+    t.features.showMainForm = [&](startup::Run& run) {
+        qApp->removeEventFilter(&watch);
+        atFormLoad = run.splash->bar()->value();
+    };
+    startup::startUp("/112", t.run);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(atFormLoad, 100);
+    ASSERT_GE(watch.seen.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(watch.seen.begin(), watch.seen.end()));
+    EXPECT_LT(watch.seen.front(), 10);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "startup/Dispatch.h"
 #include "statesheet/StateSheet.h"
+#include "support/CountingWorkbook.h"
 #include "support/Desktop.h"
 #include "support/Recorders.h"
 
@@ -378,6 +379,44 @@ TEST(StateSheet, PurgeDeletesExactlyTheStaleRowsWhateverTheirNumber) {
     EXPECT_EQ(run.cell("J2"), Value(QString("j")));
     EXPECT_EQ(run.cell("P2"), Value(QString("p")));
     EXPECT_EQ(run.state()->usedRange()->bottom, 400);
+}
+
+TEST(StateSheet, FillReadsEachNameOnceAndReusesWhatTheCountRead) {
+    // Read names serve both the item rows and the multi-area test of the list.
+    struct Case {
+        bool fromCount;  // the session hands on the names the counting pass read
+        int readsInFill;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 5}}) {
+        SCOPED_TRACE(c.fromCount);
+        auto host = test::hostFromJson(
+            R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx","activeSheet":"S",
+            "sheets":[{"name":"S","type":"worksheet"}],"names":[
+              {"name":"Single","refersTo":"=S!$A$1:$B$2"},
+              {"name":"Pair","refersTo":"=S!$A$1:$A$2,S!$C$1:$C$2"},
+              {"name":"S!Local","refersTo":"=S!$D$1"}]}]}})");
+        office::OfficeContext ctx;
+        startup::attachOffice(*host, ctx);
+        auto counted = std::make_shared<test::CountingWorkbook>(ctx.workbook);
+        ctx.workbook = counted;
+        inventory::NameList names;
+        ctx.itemCount = inventory::CountItems(*ctx.excel, *counted, names);
+        platform::RecordingPrompt prompt;
+        ASSERT_TRUE(statesheet::OpenMainForm(ctx, prompt, {}));
+        const int beforeFill = counted->rangeReads();
+
+        inventory::ItemTable items;
+        statesheet::Flags flags;
+        test::CountingProgress progress;
+        statesheet::Session s{ctx, items, flags, progress, c.fromCount ? &names : nullptr};
+        test::RecordingList list;
+        statesheet::FillListFromStateSheet(s, list);
+
+        EXPECT_EQ(counted->rangeReads() - beforeFill, c.readsInFill);
+        ASSERT_EQ(list.rows.size(), 3u);
+        for (const auto& row : list.rows)
+            EXPECT_EQ(row.multiArea, row.name == "Pair") << row.name.toStdString();
+    }
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     QString fullName() const override;
     std::vector<std::shared_ptr<Sheet>> sheets() const override;
     std::vector<std::shared_ptr<Name>> names() const override;
+    int nameCount() const override;
+    std::vector<NameEntry> readNames(const std::function<void()>& step) const override;
     void addName(const QString& name, const QString& refersToR1C1) override;
     bool protectStructure() const override;
     std::shared_ptr<Sheet> activeSheet() const override;
@@ -127,6 +129,7 @@ class CalcSheet : public Sheet, public RangeDrawing {
 
     std::shared_ptr<Chart> chart() const override;
     std::vector<std::shared_ptr<ChartObject>> chartObjects() const override;
+    int chartObjectCount() const override;
     Value cell(int row, int column) const override;
     void setCell(int row, int column, const Value& value) override;
     Grid read(const CellRect& rect) const override;

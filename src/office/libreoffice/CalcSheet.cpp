@@ -602,6 +602,16 @@ std::vector<std::shared_ptr<ChartObject>> CalcSheet::chartObjects() const {
     });
 }
 
+// Calc's own count of the sheet's charts, which also counts charts inside a group of shapes.
+int CalcSheet::chartObjectCount() const {
+    return guarded(session(), "ChartObjects.Count", [&] {
+        Reference<css::table::XTableChartsSupplier> supplier(sheet_, UNO_QUERY_THROW);
+        return static_cast<int>(
+            Reference<css::container::XIndexAccess>(supplier->getCharts(), UNO_QUERY_THROW)
+                ->getCount());
+    });
+}
+
 Value CalcSheet::cell(int row, int column) const {
     return guarded(session(), "Cells", [&] {
         const Grid g = read(CellRect{row, column, row, column});
