@@ -626,7 +626,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
                  Reference<css::sheet::XCellRangeData>(cells, UNO_QUERY_THROW)->getDataArray())
                 for (const auto& value : row) {
                     double number = 0;
-                    OUString text;
+                    rtl::OUString text;
                     shown += '|' + ((value >>= number) ? QString::number(number, 'g', 17)
                                     : (value >>= text) ? qs(text)
                                                        : QString());

@@ -43,7 +43,7 @@ TEST(RunWindows, ProgressClosesTheExportDialogsAndEachFeatureItsOwnWindows) {
         new web::DialogHTML(t.services, t.state, target),
         new pdf::DialogPDF(t.services, t.state, chooser, target),
         new images::DialogImageFiles(t.services, t.state, chooser, target),
-        new powerpoint::PredefinedStyles(t.state),
+        new powerpoint::PredefinedStyles(t.services, t.state),
         new layout::LayoutForm(t.services, t.state),
     };
     for (const auto& w : windows) {
