@@ -324,7 +324,8 @@ TEST(PdfExport, ATallItemIsFittedBetweenItsCaptionAndTheFooterUndistorted) {
     REQUIRE_POPPLER();
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "no pdftoppm";
     QByteArray json = test::ExportDesktop;
-    // Chart 1 two columns wide and 60 rows high: 5 times as high as wide.
+    // Chart 1 two columns wide and 60 rows high: on the built-in office's 64 x 20 pixel cells,
+    // 1200 / 128 times as high as wide.
     ExportFixture f(json.replace("\"bottomRight\": \"H12\"", "\"bottomRight\": \"E61\""));
     f.list.rows = {test::chartRow("Chart 1", "Data", true, "Tall\rsecond line")};
     auto s = settings(100);
@@ -351,12 +352,8 @@ TEST(PdfExport, ATallItemIsFittedBetweenItsCaptionAndTheFooterUndistorted) {
     EXPECT_LT(box->right(), 20);
     EXPECT_GT(box->height(), 10);  // fitted, not shrunk to nothing
 
-    // Drawn at one resolution across and down: not distorted.
-    const auto list = poppler("pdfimages", {"-list", path});
-    ASSERT_TRUE(list);
-    const QStringList fields = list->split('\n').value(2).simplified().split(' ');
-    ASSERT_GE(fields.size(), 14);
-    EXPECT_NEAR(fields[12].toDouble(), fields[13].toDouble(), 1);
+    // Not distorted: the drawn box keeps the chart's own proportions.
+    EXPECT_NEAR(box->height() / box->width(), 1200.0 / 128, 0.2);
 }
 
 TEST(PdfExport, PropertiesNameTheWorkbookAndTheProgram) {
