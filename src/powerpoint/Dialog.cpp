@@ -276,7 +276,12 @@ void Dialog::CreateBlankPPT_Click() {
     try {
         pp = services_.host.attachPowerPoint();
         auto presentation = pp->addPresentation();
-        presentation->addSlide(1, office::ppLayoutTitle);
+        // Impress opens a new presentation with a slide of its own, and adds none in front of
+        // the first: that slide becomes the title slide.
+        if (presentation->slideCount() > 0)
+            presentation->slide(1)->setLayout(office::ppLayoutTitle);
+        else
+            presentation->addSlide(1, office::ppLayoutTitle);
     } catch (const office::Error&) {
         // This program never starts PowerPoint itself.
         setStatus(NoPowerPointText, true);

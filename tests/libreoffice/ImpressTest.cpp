@@ -25,7 +25,9 @@
 #include "layout/Layout.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "powerpoint/BatchExport.h"
+#include "powerpoint/Dialog.h"
 #include "powerpoint/PictureStyles.h"
+#include "powerpoint/SelectionExport.h"
 #include "startup/Dispatch.h"
 #include "startup/Program.h"
 #include "statesheet/StateSheet.h"
@@ -441,6 +443,21 @@ TEST_F(Impress, LinkedFormatIsRefusedBeforeAnySlideIsAdded) {
     EXPECT_EQ(slides().size(), before.size());
     ASSERT_EQ(t->prompt.messages().size(), 1u);
     EXPECT_EQ(t->prompt.messages()[0].text, why);
+}
+
+// The slides dialog's blank presentation on Impress, which opens a new one with a slide already.
+TEST_F(Impress, BlankPresentationGetsOneTitleSlide) {
+    test::ListRows list;
+    powerpoint::Dialog dialog(t->services, t->state, run::FormLink{&list});
+    const auto before = slides();
+    dialog.CreateBlankPPT_Click();
+    EXPECT_NE(dialog.status(), powerpoint::NoPowerPointText);
+    auto made = pp->activePresentation();
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->slideCount(), 1);
+    EXPECT_EQ(made->slide(1)->layout(), office::ppLayoutTitle);
+    EXPECT_EQ(slides().size(), before.size());  // the user's presentation is left alone
+    dialog.close();
 }
 
 // The styles Impress cannot show are named so in the style window and cannot be chosen.
