@@ -7,8 +7,8 @@
 
 #include <QString>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "office/Host.h"
