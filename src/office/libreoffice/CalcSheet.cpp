@@ -50,6 +50,7 @@
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
 
+#include "office/UniqueNames.h"
 #include "office/libreoffice/Calc.h"
 #include "office/libreoffice/Host.h"
 #include "platform/Files.h"
@@ -88,26 +89,6 @@ QString chartName(const Reference<css::drawing::XShape>& shape, const QString& s
     if (own.isEmpty()) return qs(property<OUString>(shape, "PersistName"));
     if (placeholder.match(own).hasMatch()) return sheet;
     return own;
-}
-
-// Names made unique on the sheet, case aside, in drawing order: the first chart keeps its name,
-// a later one of the same name becomes "Name (2)", "Name (3)", ..., skipping any name another
-// chart has, so that every chart can be found by its name.
-std::vector<QString> uniqueNames(const std::vector<QString>& names) {
-    std::unordered_set<QString> held, used;
-    for (const auto& n : names) held.insert(n.toCaseFolded());
-    std::vector<QString> out;
-    out.reserve(names.size());
-    for (const auto& n : names) {
-        QString name = n;
-        for (int k = 2; used.contains(name.toCaseFolded()) ||
-                        (name != n && held.contains(name.toCaseFolded()));
-             ++k)
-            name = QStringLiteral("%1 (%2)").arg(n).arg(k);
-        used.insert(name.toCaseFolded());
-        out.push_back(name);
-    }
-    return out;
 }
 
 Value fromAny(const Any& a) {
@@ -580,7 +561,7 @@ std::vector<std::pair<Reference<css::drawing::XShape>, QString>> CalcSheet::char
         charts.push_back(shape);
         names.push_back(chartName(shape, sheetName));
     }
-    names = uniqueNames(names);
+    names = office::uniqueNames(names);
     std::vector<std::pair<Reference<css::drawing::XShape>, QString>> out;
     for (size_t i = 0; i < charts.size(); ++i) out.emplace_back(charts[i], names[i]);
     return out;

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "office/Error.h"
+#include "office/UniqueNames.h"
 #include "office/memory/Documents.h"
 #include "office/memory/Render.h"
 #include "platform/Files.h"
@@ -638,18 +639,11 @@ ChartObjectImpl* SheetImpl::findChartObject(const QString& name) const {
 
 QString SheetImpl::listedName(const ChartObjectImpl& object) const {
     if (listedNames_.isEmpty() && !charts_.empty()) {
-        QSet<QString> held, used;
-        for (const auto& co : charts_) held.insert(co->ownName().toCaseFolded());
-        for (const auto& co : charts_) {
-            const QString& own = co->ownName();
-            QString name = own;
-            for (int k = 2; used.contains(name.toCaseFolded()) ||
-                            (name != own && held.contains(name.toCaseFolded()));
-                 ++k)
-                name = QStringLiteral("%1 (%2)").arg(own).arg(k);
-            used.insert(name.toCaseFolded());
-            listedNames_.insert(co.get(), name);
-        }
+        std::vector<QString> own;
+        for (const auto& co : charts_) own.push_back(co->ownName());
+        const auto listed = office::uniqueNames(own);
+        for (size_t i = 0; i < charts_.size(); ++i)
+            listedNames_.insert(charts_[i].get(), listed[i]);
     }
     return listedNames_.value(&object, object.ownName());
 }
