@@ -156,9 +156,7 @@ void LayoutForm::CloseLayout_Click() {
     try {
         auto sheet = workbook->sheet(statesheet::StateSheetName);
         if (!sheet) {
-            sheet = workbook->addWorksheet();
-            sheet->setName(statesheet::StateSheetName);
-            sheet->setVisible(office::xlSheetVeryHidden);
+            sheet = workbook->addVeryHiddenWorksheet(statesheet::StateSheetName);
         }
         for (int g = 0; g < 3; ++g)
             sheet->setCell(1, Columns[g],

@@ -134,6 +134,19 @@ std::shared_ptr<Sheet> Workbook::worksheet(const QString& name) const {
     return s && s->type() == xlWorksheet ? s : nullptr;
 }
 
+std::shared_ptr<Sheet> Workbook::addVeryHiddenWorksheet(const QString& name) {
+    auto sheet = addWorksheet();
+    try {
+        sheet->setVisible(xlSheetVeryHidden);
+        sheet->setName(name);
+    } catch (const Error&) {
+        // No stray sheet is left behind.
+        ignoreErrors([&] { sheet->remove(); });
+        throw;
+    }
+    return sheet;
+}
+
 std::vector<NameEntry> Workbook::readNames(const std::function<void()>& step) const {
     std::vector<NameEntry> out;
     for (const auto& n : names()) {

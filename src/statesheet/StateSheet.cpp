@@ -125,11 +125,8 @@ bool OpenMainForm(office::OfficeContext& office, platform::Prompt& prompt,
         return false;
     }
     if (!exists) {
-        // Hidden at once, before it is named and formatted: on a desktop its tab would show
-        // meanwhile.
-        auto sheet = wb.addWorksheet();
-        sheet->setVisible(office::xlSheetVeryHidden);
-        sheet->setName(StateSheetName);
+        // Hidden at once, before it is formatted: on a desktop its tab would show meanwhile.
+        auto sheet = wb.addVeryHiddenWorksheet(StateSheetName);
         wb.addName(ReservedName1, ReservedName1Formula);
         sheet->range(QStringLiteral("A:H")).setNumberFormat(QStringLiteral("@"));
         sheet->range(QStringLiteral("D:E")).setNumberFormat(QStringLiteral("0"));

@@ -87,6 +87,7 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     bool protectStructure() const override;
     std::shared_ptr<Sheet> activeSheet() const override;
     std::shared_ptr<Sheet> addWorksheet() override;
+    std::shared_ptr<Sheet> addVeryHiddenWorksheet(const QString& name) override;
     std::vector<std::shared_ptr<PublishObject>> publishObjects() const override;
     std::shared_ptr<PublishObject> addPublishObject(int sourceType, const QString& fileName,
                                                     const QString& sheet, const QString& source,
@@ -102,6 +103,8 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     std::vector<std::shared_ptr<CalcSheet>> allSheets() const;
 
   private:
+    std::shared_ptr<CalcSheet> insertBeforeActive(const QString& name);
+
     std::shared_ptr<CalcDoc> doc_;
     // Calc hands out a new object for a sheet each time it is asked, which follows its sheet
     // when others are inserted or deleted; so a sheet is known by its current position.
