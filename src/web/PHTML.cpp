@@ -136,8 +136,8 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
         services.prompt.warn(why);
         run.finish();
     };
-    for (int r = 1; r <= run.list.rowCount(); ++r) {
-        const run::ListRow row = run.list.row(r - 1);
+    for (int r = 1; r <= run.list().rowCount(); ++r) {
+        const run::ListRow row = run.list().row(r - 1);
         imaging::Image image;
         try {
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
@@ -218,11 +218,11 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
         };
         publish(office::xlSourceRange, spacerName, QStringLiteral("B1:B4"), {});
 
-        for (int r = 0; r < run.list.rowCount(); ++r) {
-            const run::ListRow row = run.list.row(r);
+        for (int r = 0; r < run.list().rowCount(); ++r) {
+            const run::ListRow row = run.list().row(r);
             at = row;
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-            run.list.selectRow(r);
+            run.list().selectRow(r);
             run.advance();
             const QString title = settings.titles == 1 ? row.caption() : QString();
             if (row.text == inventory::ChartSheetText) {

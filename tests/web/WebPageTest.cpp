@@ -179,7 +179,7 @@ TEST(WebPage, BuildsPicturesNamedByListPositionAndAWholePageThatShowsThem) {
     EXPECT_EQ(p.text, QStringLiteral("Trend & <more>"));
     EXPECT_EQ(f.t.shell.opened(), QStringList{page});
     EXPECT_TRUE(f.t.prompt.messages().empty());
-    EXPECT_EQ(f.formClosed, 1);
+    EXPECT_EQ(f.formClosed(), 1);
 }
 
 TEST(WebPage, TakesTheNextFreeNumberOrSaysNoneIsLeft) {
@@ -207,7 +207,7 @@ TEST(WebPage, TakesTheNextFreeNumberOrSaysNoneIsLeft) {
         EXPECT_EQ(again.t.prompt.texts(), QStringList{web::AllNumbersTaken.arg(folder)});
         EXPECT_FALSE(QDir(folder).exists("HTML104"));
         EXPECT_TRUE(test::activeWorkbook(*again.t.host)->publishObjects().empty());
-        EXPECT_EQ(again.formClosed, 1);
+        EXPECT_EQ(again.formClosed(), 1);
     }
 }
 
@@ -282,7 +282,7 @@ TEST(WebPublication, AStructureProtectedWorkbookIsReportedAndLeftAsItWas) {
     auto wb = test::activeWorkbook(*f.t.host);
     EXPECT_EQ(wb->sheets().size(), 3u);
     EXPECT_TRUE(f.t.shell.opened().isEmpty());
-    EXPECT_EQ(f.formClosed, 1);
+    EXPECT_EQ(f.formClosed(), 1);
 }
 
 }  // namespace
