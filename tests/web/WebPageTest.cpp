@@ -268,6 +268,23 @@ TEST(WebPublication, ReplacesEveryPublicationAndPublishesItemsWithSpacers) {
     }
 }
 
+// A chart gone since the list was filled stops the publication, named as every export names it.
+TEST(WebPublication, AChartGoneSinceTheListWasFilledIsNamed) {
+    ExportFixture f;
+    f.list.rows = {test::chartRow("Gone", "Data")};
+    run::WebExportSettings s;
+    s.sameWidth = 0;
+    auto run = f.exportRun();
+    web::PublishWebPage(run, s);
+    EXPECT_EQ(f.t.prompt.texts(),
+              QStringList{"The web page could not be published: The item could not be found: "
+                          "Gone (Data)"});
+    auto wb = test::activeWorkbook(*f.t.host);
+    EXPECT_FALSE(wb->sheet(web::SpacerSheet));
+    EXPECT_TRUE(f.t.shell.opened().isEmpty());
+    EXPECT_EQ(f.formClosed(), 1);
+}
+
 TEST(WebPublication, AStructureProtectedWorkbookIsReportedAndLeftAsItWas) {
     QByteArray json = desktopWithUserPublication();
     json.replace(R"("activeSheet": "Data")", R"("activeSheet": "Data", "protectStructure": true)");
