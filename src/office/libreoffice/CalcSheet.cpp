@@ -235,7 +235,7 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
     QImage pasted_;
 };
 
-class CalcChart : public Chart, public ChartDrawing {
+class CalcChart : public Chart {
   public:
     explicit CalcChart(std::shared_ptr<CalcChartObject> object) : object_(std::move(object)) {}
     QString name() const override { return object_->name(); }
