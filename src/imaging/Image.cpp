@@ -168,7 +168,9 @@ Image Image::fromPicture(const office::Picture& picture, double dpi) {
         Image rendered = renderSvg(picture.svg, dpi);
         if (!rendered.isNull()) return rendered;
     }
-    return Image(picture.bitmap);
+    Image image(picture.bitmap);
+    if (!image.isNull()) image.m_png = picture.png;
+    return image;
 }
 
 Image Image::fromClipboard(const office::Clipboard& clipboard, double dpi) {
@@ -206,6 +208,11 @@ SaveResult Image::save(const QString& path, Format format) const {
     if (format == Format::Tiff && !tiffAvailable())
         return {false, QStringLiteral("Cannot write TIFF files: the Qt image formats plugin "
                                       "(qt6-image-formats-plugins) is not installed")};
+    if (format == Format::Png && !m_png.isEmpty()) {
+        if (const QString why = platform::saveWhole(path, m_png); !why.isEmpty())
+            return {false, why};
+        return {true, {}};
+    }
     const bool opaqueFormat =
         format == Format::Jpeg || format == Format::Bmp || format == Format::Gif;
     const QImage image = opaqueFormat ? onWhite(m_bitmap) : m_bitmap;

@@ -10,6 +10,9 @@ namespace office {
 struct Picture {
     QImage bitmap;
     QByteArray svg;
+    // The bitmap as a PNG file the office wrote itself, when it did and its resolution is the
+    // bitmap's: a PNG file of the picture is then these bytes, not encoded again.
+    QByteArray png = {};
 
     bool isNull() const { return bitmap.isNull() && svg.isEmpty(); }
     bool isVector() const { return !svg.isEmpty(); }
