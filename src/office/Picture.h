@@ -10,8 +10,8 @@ namespace office {
 struct Picture {
     QImage bitmap;
     QByteArray svg;
-    // The bitmap as a PNG file the office wrote itself, when it did and its resolution is the
-    // bitmap's: a PNG file of the picture is then these bytes, not encoded again.
+    // The bitmap as the office encoded it as PNG, when it did: a PNG file of the picture is then
+    // these bytes (with the bitmap's resolution), not encoded again.
     QByteArray png = {};
 
     bool isNull() const { return bitmap.isNull() && svg.isEmpty(); }

@@ -299,19 +299,15 @@ Sequence<css::beans::PropertyValue> pixelSize(QSize pixels) {
                      named("PixelHeight", Any(static_cast<sal_Int32>(pixels.height())))});
 }
 
-// The bitmap of a PNG, its resolution saying how many of its pixels make `onScreen`; `said` is
-// set to whether the PNG said so itself, within rounding.
-QImage fromPng(const QByteArray& bytes, QSize onScreen, bool* said = nullptr) {
+// The bitmap of a PNG, its resolution saying how many of its pixels make `onScreen`.
+QImage fromPng(const QByteArray& bytes, QSize onScreen) {
     QImage image = QImage::fromData(bytes, "PNG");
-    if (said) *said = false;
     if (image.isNull() || onScreen.isEmpty()) return image;
     constexpr double InchesPerMetre = 1 / 0.0254;
-    const int x = int(std::lround(96.0 * image.width() / onScreen.width() * InchesPerMetre));
-    const int y = int(std::lround(96.0 * image.height() / onScreen.height() * InchesPerMetre));
-    auto near = [](int a, int b) { return std::abs(a - b) <= std::max(a, b) / 100; };
-    if (said) *said = near(image.dotsPerMeterX(), x) && near(image.dotsPerMeterY(), y);
-    image.setDotsPerMeterX(x);
-    image.setDotsPerMeterY(y);
+    image.setDotsPerMeterX(
+        int(std::lround(96.0 * image.width() / onScreen.width() * InchesPerMetre)));
+    image.setDotsPerMeterY(
+        int(std::lround(96.0 * image.height() / onScreen.height() * InchesPerMetre)));
     return image;
 }
 
@@ -434,10 +430,7 @@ Picture shapePicture(const Session& session, const Reference<css::drawing::XShap
     Picture picture;
     picture.png = bytesOf(
         exportShape(session, shape, "image/png", pixelSize(scaled(onScreen, request.scale))));
-    // LibreOffice's PNG says the shape's size itself: it is then written to files as it is.
-    bool said = false;
-    picture.bitmap = fromPng(picture.png, onScreen, &said);
-    if (!said) picture.png.clear();
+    picture.bitmap = fromPng(picture.png, onScreen);
     return picture;
 }
 
