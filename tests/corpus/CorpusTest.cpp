@@ -1,7 +1,7 @@
 // Public workbooks nobody here wrote (tests/data/corpus), each opened in the suite's own
 // LibreOffice: what the program lists and stores for batch mode, what the selection exports write
-// for every chart and the listed ranges (an even spread of the largest workbooks), and that the
-// workbook is left as it was, all checked against what this test reads of it over UNO.
+// for every chart and every listed range, and that the workbook is left as it was, all checked
+// against what this test reads of it over UNO.
 //
 // The exports run in this process through the program's own functions over the adapter (one
 // corvane process per item would take minutes); batch mode runs as the real program.
@@ -67,6 +67,7 @@
 #include "office/libreoffice/LibreOffice.h"
 #include "office/libreoffice/Uno.h"
 #include "startup/Dispatch.h"
+#include "statesheet/StateSheet.h"
 #include "support/Program.h"
 #include "support/TestRun.h"
 #include "word/PasteSelectionToWord.h"
@@ -83,9 +84,8 @@ using css::uno::UNO_QUERY_THROW;
 using lo::ous;
 using lo::qs;
 
-const QString StateSheet = QStringLiteral("kukukukuVovezuv");
-const QStringList ReservedNames = {QStringLiteral("CorvaneReservedName01"),
-                                   QStringLiteral("CorvaneReservedName02")};
+using statesheet::StateSheetName;
+const QStringList ReservedNames = {statesheet::ReservedName1, statesheet::ReservedName2};
 const QString ChartClassId = QStringLiteral("12DCAE26-281F-416F-a234-c3086127382e");
 
 template <typename T>
@@ -182,7 +182,7 @@ Inventory readInventory(const Reference<css::sheet::XSpreadsheetDocument>& doc) 
     std::vector<bool> listed;
     for (int index = 0; index < static_cast<int>(sheets.size()); ++index) {
         const auto& sheet = sheets[index];
-        listed.push_back(get<bool>(sheet, "IsVisible") && nameOf(sheet) != StateSheet);
+        listed.push_back(get<bool>(sheet, "IsVisible") && nameOf(sheet) != StateSheetName);
         if (!listed.back()) continue;
         Reference<css::container::XIndexAccess> page(
             Reference<css::drawing::XDrawPageSupplier>(sheet, UNO_QUERY_THROW)->getDrawPage(),
@@ -269,7 +269,7 @@ struct StoredRow {
 
 std::vector<StoredRow> storedRows(const Reference<css::sheet::XSpreadsheetDocument>& doc) {
     std::vector<StoredRow> out;
-    Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheet)),
+    Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheetName)),
                                               UNO_QUERY_THROW);
     for (int r = 0;; ++r) {
         auto cell = [&](int c) {
@@ -369,22 +369,6 @@ QStringList shownTexts(const Reference<css::table::XCellRange>& range) {
     }
     QStringList out;
     for (const auto& [at, text] : byPosition) out << text;
-    return out;
-}
-
-// The ranges the selection exports are tried on: all of them up to a few dozen; of a workbook with
-// hundreds (one has 600) an even spread, with every range of several areas and every one of
-// whole rows or columns, which keeps the run to minutes.
-std::vector<ListedRange> exported(const std::vector<ListedRange>& ranges) {
-    constexpr size_t Most = 40;
-    const size_t step = (ranges.size() + Most - 1) / Most;
-    std::vector<ListedRange> out;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        const auto& a = ranges[i].areas.front();
-        const bool whole = a.StartRow == 0 && a.EndRow >= 1048575;
-        if (i % step == 0 || ranges[i].areas.size() > 1 || whole || a.EndColumn >= 16383)
-            out.push_back(ranges[i]);
-    }
     return out;
 }
 
@@ -495,13 +479,13 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
 
     // Nothing added but the hidden state sheet and the two reserved names; no cell changed.
     QStringList sheets = after.sheets;
-    ASSERT_EQ(sheets.removeAll(StateSheet + " (hidden)"), 1) << sheets.join('|').toStdString();
+    ASSERT_EQ(sheets.removeAll(StateSheetName + " (hidden)"), 1) << sheets.join('|').toStdString();
     EXPECT_EQ(sheets, before.sheets);
     QStringList names = after.names;
     for (const auto& reserved : ReservedNames) {
         const QStringList added = names.filter(QRegularExpression("^\\|" + reserved + "\\|"));
         ASSERT_EQ(added.size(), 1) << reserved.toStdString();
-        EXPECT_TRUE(added[0].contains("$" + StateSheet + ".")) << added[0].toStdString();
+        EXPECT_TRUE(added[0].contains("$" + StateSheetName + ".")) << added[0].toStdString();
         names.removeAll(added[0]);
     }
     EXPECT_EQ(names, before.names);
@@ -532,8 +516,8 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
     EXPECT_EQ(rows.size(), inv.charts.size() + inv.ranges.size());
 }
 
-// The selection saved as a picture: each chart as itself, each range through a temporary chart,
-// and each range pasted as a table into a text document.
+// The selection saved as a picture: each chart as itself, each range as its cells show, and
+// each range pasted as a table into a text document.
 TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     const Inventory inv = readInventory(doc);
     if (inv.charts.empty() && inv.ranges.empty()) GTEST_SKIP() << "no items";
@@ -587,7 +571,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     // What each range picture shows: its cells' values and its size. Ranges that differ in
     // those must not get one picture.
     std::map<QByteArray, std::pair<QString, QString>> shownBy;  // what shows, and the range
-    for (const auto& r : exported(inv.ranges)) {
+    for (const auto& r : inv.ranges) {
         SCOPED_TRACE((r.name + " on " + r.sheet).toStdString());
         selectRange(r);
         const auto [message, picture] = saveSelection();
