@@ -1,7 +1,7 @@
 // Public workbooks nobody here wrote (tests/data/corpus), each opened in the suite's own
 // LibreOffice: what the program lists and stores for batch mode, what the selection exports write
-// for every chart and every listed range, and that the workbook is left as it was, all checked
-// against what this test reads of it over UNO.
+// for every chart and the listed ranges (an even spread of the largest workbooks), and that the
+// workbook is left as it was, all checked against what this test reads of it over UNO.
 //
 // The exports run in this process through the program's own functions over the adapter (one
 // corvane process per item would take minutes); batch mode runs as the real program.
@@ -372,6 +372,22 @@ QStringList shownTexts(const Reference<css::table::XCellRange>& range) {
     return out;
 }
 
+// The ranges the selection exports are tried on: all of them up to a few dozen; of a workbook with
+// hundreds (one has 600) an even spread, with every range of several areas and every one of
+// whole rows or columns, which keeps the run to minutes.
+std::vector<ListedRange> exported(const std::vector<ListedRange>& ranges) {
+    constexpr size_t Most = 40;
+    const size_t step = (ranges.size() + Most - 1) / Most;
+    std::vector<ListedRange> out;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const auto& a = ranges[i].areas.front();
+        const bool whole = a.StartRow == 0 && a.EndRow >= 1048575;
+        if (i % step == 0 || ranges[i].areas.size() > 1 || whole || a.EndColumn >= 16383)
+            out.push_back(ranges[i]);
+    }
+    return out;
+}
+
 // The texts of a text table's cells, row by row, the empty ones left out.
 QStringList tableTexts(const Reference<css::text::XTextTable>& table) {
     QStringList out;
@@ -516,8 +532,8 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
     EXPECT_EQ(rows.size(), inv.charts.size() + inv.ranges.size());
 }
 
-// The selection saved as a picture: each chart as itself, each range as its cells show, and
-// each range pasted as a table into a text document.
+// The selection saved as a picture: each chart as itself, the ranges as their cells show, and
+// each of them pasted as a table into a text document.
 TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     const Inventory inv = readInventory(doc);
     if (inv.charts.empty() && inv.ranges.empty()) GTEST_SKIP() << "no items";
@@ -571,7 +587,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     // What each range picture shows: its cells' values and its size. Ranges that differ in
     // those must not get one picture.
     std::map<QByteArray, std::pair<QString, QString>> shownBy;  // what shows, and the range
-    for (const auto& r : inv.ranges) {
+    for (const auto& r : exported(inv.ranges)) {
         SCOPED_TRACE((r.name + " on " + r.sheet).toStdString());
         selectRange(r);
         const auto [message, picture] = saveSelection();
