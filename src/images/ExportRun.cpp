@@ -31,11 +31,17 @@ imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
     return copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
 }
 
+std::shared_ptr<office::Sheet> ExportRun::sheet(const QString& name) {
+    auto [at, fresh] = sheets.try_emplace(name);
+    if (fresh && state.office.workbook)
+        office::ignoreErrorsUnlessGone([&] { at->second = state.office.workbook->sheet(name); });
+    return at->second;
+}
+
 office::Picture ExportRun::picture(const run::ListRow& row, const office::PictureRequest& request) {
     office::Picture drawn;
     office::ignoreErrorsUnlessGone([&] {
-        const auto& wb = state.office.workbook;
-        auto sheet = wb ? wb->sheet(row.sheet()) : nullptr;
+        auto sheet = this->sheet(row.sheet());
         if (!sheet) return;
         if (row.text == inventory::ChartSheetText) {
             drawn = office::draw(*sheet->chart(), request);
@@ -43,7 +49,10 @@ office::Picture ExportRun::picture(const run::ListRow& row, const office::Pictur
             auto [at, fresh] = chartObjects.try_emplace(row.sheet());
             if (fresh) at->second = sheet->chartObjects();
             for (const auto& co : at->second)
-                if (co->name() == row.text) drawn = office::draw(*co->chart(), request);
+                if (co->name() == row.text) {
+                    drawn = office::draw(*co->chart(), request);
+                    break;
+                }
         } else {
             drawn = office::draw(namedRange(state, row), request);
         }

@@ -40,9 +40,14 @@ struct ExportRun {
     // advances; a null picture when neither worked.
     office::Picture picture(const run::ListRow& row, const office::PictureRequest& request);
 
+    // The active workbook's sheet of that name, looked up once in the run (the lookup asks the
+    // office about every sheet); nullptr when there is none. Errors as in picture().
+    std::shared_ptr<office::Sheet> sheet(const QString& name);
+
     // The chart objects of each sheet, read once in the run: reading them asks the office about
     // every shape of the sheet, which for each item would cost more than drawing it.
     std::map<QString, std::vector<std::shared_ptr<office::ChartObject>>> chartObjects = {};
+    std::map<QString, std::shared_ptr<office::Sheet>> sheets = {};
 };
 
 // True when the row's sheet exists in the active workbook and is visible; false on any error but

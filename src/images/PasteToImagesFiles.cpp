@@ -28,7 +28,19 @@ office::Range usedPart(const office::Range& range) {
     return range.worksheet().range(cut.value_or(office::CellRect{a.top, a.left, a.top, a.left}));
 }
 
-// A range goes through a temporary chart of the range's size, which the office exports.
+// The range drawn by the office at twice its on-screen pixels, as charts are; null when the
+// office draws no picture of ranges.
+office::Picture drawRange(const office::Range& range) {
+    try {
+        return office::draw(usedPart(range), {});
+    } catch (const office::Error& e) {
+        if (e.number() != office::errors::NotSupported) throw;
+    }
+    return {};
+}
+
+// Where the office draws no picture of ranges, a range goes through a temporary chart of the
+// range's size, which the office exports.
 void exportRangeThroughChart(const office::Range& whole, const QString& path) {
     const office::Range range = usedPart(whole);
     range.copyPicture();
@@ -70,7 +82,13 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
     for (int i = 0; i < run.list().rowCount(); ++i) {
         const run::ListRow row = run.list().row(i);
         try {
-            if (!row.checked || !sheetVisible(state, row.sheet())) continue;
+            if (!row.checked) continue;
+            bool visible = false;
+            office::ignoreErrorsUnlessGone([&] {
+                const auto sheet = run.sheet(row.sheet());
+                visible = sheet && sheet->visible() == office::xlSheetVisible;
+            });
+            if (!visible) continue;
             const imaging::Image image = imaging::Image::fromPicture(run.picture(row, {}));
             const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
             if (image.isNull() || !isDirectlyInside(folder, path)) {
@@ -146,14 +164,17 @@ void ExportSelectionToImageFile(run::Services& services, run::RunState& state,
         selection.range->areaCount() == 1 && sheet->type() == office::xlWorksheet) {
         QDir().mkpath(folder);
         try {
-            exportRangeThroughChart(*selection.range, path);
+            drawn = drawRange(*selection.range);
+            if (drawn.isNull()) {
+                exportRangeThroughChart(*selection.range, path);
+                services.prompt.show({savedMessage(path)});
+                return;
+            }
         } catch (const office::Error& e) {
             services.prompt.warn(
                 QStringLiteral("The selection could not be saved: ") + e.description(), false);
             return;
         }
-        services.prompt.show({savedMessage(path)});
-        return;
     }
 
     QDir().mkpath(folder);

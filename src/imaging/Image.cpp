@@ -7,10 +7,13 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include <zlib.h>
 
 #include "imaging/Gif.h"
 #include "platform/Files.h"
@@ -120,6 +123,38 @@ const char* qtFormatName(Format format) {
     return "";
 }
 
+// A PNG file's bytes with a physical-size chunk that says `image`'s resolution, in place of the
+// one it had; empty when they are not a PNG file.
+QByteArray withResolution(const QByteArray& png, const QImage& image) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(signature)) return {};
+    auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray body = type + data;
+        out += body;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+            crc.data());
+        return out + crc;
+    };
+    QByteArray phys(9, '\1');  // the unit, the last byte: metres
+    qToBigEndian<quint32>(quint32(image.dotsPerMeterX()), phys.data());
+    qToBigEndian<quint32>(quint32(image.dotsPerMeterY()), phys.data() + 4);
+
+    QByteArray out = signature;
+    for (qsizetype at = signature.size(); at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        if (length > png.size() - at - 12) return {};
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type != "pHYs") out += png.mid(at, length + 12);
+        if (type == "IHDR") out += chunk("pHYs", phys);
+        at += length + 12;
+    }
+    return out;
+}
+
 SaveResult writeWithQt(QIODevice& device, const QImage& image, Format format) {
     QImageWriter writer(&device, qtFormatName(format));
     if (format == Format::Jpeg) writer.setQuality(kJpegQuality);
@@ -168,7 +203,9 @@ Image Image::fromPicture(const office::Picture& picture, double dpi) {
         Image rendered = renderSvg(picture.svg, dpi);
         if (!rendered.isNull()) return rendered;
     }
-    return Image(picture.bitmap);
+    Image image(picture.bitmap);
+    if (!image.isNull()) image.m_png = picture.png;
+    return image;
 }
 
 Image Image::fromClipboard(const office::Clipboard& clipboard, double dpi) {
@@ -206,6 +243,12 @@ SaveResult Image::save(const QString& path, Format format) const {
     if (format == Format::Tiff && !tiffAvailable())
         return {false, QStringLiteral("Cannot write TIFF files: the Qt image formats plugin "
                                       "(qt6-image-formats-plugins) is not installed")};
+    if (const QByteArray png =
+            format == Format::Png ? withResolution(m_png, m_bitmap) : QByteArray();
+        !png.isEmpty()) {
+        if (const QString why = platform::saveWhole(path, png); !why.isEmpty()) return {false, why};
+        return {true, {}};
+    }
     const bool opaqueFormat =
         format == Format::Jpeg || format == Format::Bmp || format == Format::Gif;
     const QImage image = opaqueFormat ? onWhite(m_bitmap) : m_bitmap;

@@ -66,10 +66,12 @@ class Image {
     // Writes the file under a temporary name and renames it when complete: on failure nothing
     // is left under `path` and a file already there is untouched. JPEG is written at quality
     // kJpegQuality; JPEG, BMP and GIF are flattened on white, PNG and TIFF keep transparency.
+    // A bitmap the office gave as PNG is written as a PNG file as it came.
     SaveResult save(const QString& path, Format format) const;
 
   private:
     QImage m_bitmap;
+    QByteArray m_png;  // the office's own PNG of the bitmap, when it gave one
 };
 
 }  // namespace imaging

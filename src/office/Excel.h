@@ -11,6 +11,7 @@
 
 #include "office/Address.h"
 #include "office/Error.h"
+#include "office/Picture.h"
 #include "office/Value.h"
 
 namespace office {
@@ -109,6 +110,8 @@ class Chart {
     virtual void paste() { office::notSupported("Chart.Paste"); }
     // Writes the chart as a picture file of the type its extension names (".png").
     virtual void exportFile(const QString&) { office::notSupported("Chart.Export"); }
+    // The chart drawn by the office itself, without the clipboard.
+    virtual Picture picture(const PictureRequest&) { office::notSupported("Chart.Picture"); }
 };
 
 // A worksheet or a chart sheet. The cell members are for worksheets; on a chart sheet they throw.
@@ -146,6 +149,10 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
     virtual void selectRange(const std::vector<CellRect>& areas) = 0;
     virtual void copyRange(const CellRect& rect) = 0;
     virtual void copyRangePicture(const CellRect& rect) = 0;
+    // The cells drawn by the office itself as they show on the sheet.
+    virtual Picture rangePicture(const CellRect&, const PictureRequest&) {
+        office::notSupported("Range.Picture");
+    }
     // Left, top, width and height of the cells, in points.
     virtual QRectF rangeGeometry(const CellRect&) const { office::notSupported("Range.Left"); }
     // A chart object with an empty chart, placed in points.

@@ -67,6 +67,7 @@
 #include "office/libreoffice/LibreOffice.h"
 #include "office/libreoffice/Uno.h"
 #include "startup/Dispatch.h"
+#include "statesheet/StateSheet.h"
 #include "support/Program.h"
 #include "support/TestRun.h"
 #include "word/PasteSelectionToWord.h"
@@ -83,9 +84,8 @@ using css::uno::UNO_QUERY_THROW;
 using lo::ous;
 using lo::qs;
 
-const QString StateSheet = QStringLiteral("kukukukuVovezuv");
-const QStringList ReservedNames = {QStringLiteral("CorvaneReservedName01"),
-                                   QStringLiteral("CorvaneReservedName02")};
+using statesheet::StateSheetName;
+const QStringList ReservedNames = {statesheet::ReservedName1, statesheet::ReservedName2};
 const QString ChartClassId = QStringLiteral("12DCAE26-281F-416F-a234-c3086127382e");
 
 template <typename T>
@@ -182,7 +182,7 @@ Inventory readInventory(const Reference<css::sheet::XSpreadsheetDocument>& doc) 
     std::vector<bool> listed;
     for (int index = 0; index < static_cast<int>(sheets.size()); ++index) {
         const auto& sheet = sheets[index];
-        listed.push_back(get<bool>(sheet, "IsVisible") && nameOf(sheet) != StateSheet);
+        listed.push_back(get<bool>(sheet, "IsVisible") && nameOf(sheet) != StateSheetName);
         if (!listed.back()) continue;
         Reference<css::container::XIndexAccess> page(
             Reference<css::drawing::XDrawPageSupplier>(sheet, UNO_QUERY_THROW)->getDrawPage(),
@@ -269,7 +269,7 @@ struct StoredRow {
 
 std::vector<StoredRow> storedRows(const Reference<css::sheet::XSpreadsheetDocument>& doc) {
     std::vector<StoredRow> out;
-    Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheet)),
+    Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheetName)),
                                               UNO_QUERY_THROW);
     for (int r = 0;; ++r) {
         auto cell = [&](int c) {
@@ -495,13 +495,13 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
 
     // Nothing added but the hidden state sheet and the two reserved names; no cell changed.
     QStringList sheets = after.sheets;
-    ASSERT_EQ(sheets.removeAll(StateSheet + " (hidden)"), 1) << sheets.join('|').toStdString();
+    ASSERT_EQ(sheets.removeAll(StateSheetName + " (hidden)"), 1) << sheets.join('|').toStdString();
     EXPECT_EQ(sheets, before.sheets);
     QStringList names = after.names;
     for (const auto& reserved : ReservedNames) {
         const QStringList added = names.filter(QRegularExpression("^\\|" + reserved + "\\|"));
         ASSERT_EQ(added.size(), 1) << reserved.toStdString();
-        EXPECT_TRUE(added[0].contains("$" + StateSheet + ".")) << added[0].toStdString();
+        EXPECT_TRUE(added[0].contains("$" + StateSheetName + ".")) << added[0].toStdString();
         names.removeAll(added[0]);
     }
     EXPECT_EQ(names, before.names);
@@ -532,8 +532,8 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
     EXPECT_EQ(rows.size(), inv.charts.size() + inv.ranges.size());
 }
 
-// The selection saved as a picture: each chart as itself, each range through a temporary chart,
-// and each range pasted as a table into a text document.
+// The selection saved as a picture: each chart as itself, the ranges as their cells show, and
+// each of them pasted as a table into a text document.
 TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     const Inventory inv = readInventory(doc);
     if (inv.charts.empty() && inv.ranges.empty()) GTEST_SKIP() << "no items";

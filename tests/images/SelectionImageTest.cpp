@@ -48,9 +48,10 @@ TEST(SelectionImage, ChartsAndSingleRangesAreSavedAndConfirmed) {
         {"chart area", R"("selection": { "kind": "chartArea", "chart": "Chart 2" })", "Data",
          test::Chart2Pixels},
         {"chart sheet", R"("selection": { "kind": "chartArea" })", "Sales", QSize(960, 600)},
-        // Through a temporary chart of the range's size: 2 x 3 cells.
+        // 2 x 3 cells as the built-in office draws them (76 x 61 pixels, columns as wide as
+        // their text), at twice those pixels as charts are.
         {"range", R"("selection": { "kind": "range", "address": "A1:B3" })", "Data",
-         QSize(128, 60)},
+         QSize(152, 122)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,7 +65,7 @@ TEST(SelectionImage, ChartsAndSingleRangesAreSavedAndConfirmed) {
     }
 }
 
-TEST(SelectionImage, TheTemporaryChartGoesAndTheRangeStaysSelected) {
+TEST(SelectionImage, NoChartIsLeftAndTheRangeStaysSelected) {
     ExportFixture f;
     exportSelection(f);
     auto data = f.t.state.office.workbook->sheet(QStringLiteral("Data"));
@@ -107,15 +108,14 @@ TEST(SelectionImage, ARepeatedNumberNeverOverwritesAnEarlierFile) {
     EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
 }
 
-TEST(SelectionImage, ARangeThatCannotGoThroughATemporaryChartIsReported) {
-    // A chart left with the temporary chart's name makes the naming fail.
+TEST(SelectionImage, ARangeIsSavedBesideAChartWithTheTemporaryChartsName) {
+    // Such a chart made the temporary chart's naming fail, and the range was not saved.
     QByteArray json = test::ExportDesktop;
     json.replace("\"Chart 2\"", "\"ChartVolumeTallowDevEXPORT\"");
     ExportFixture f(json);
     const Saved s = exportSelection(f);
-    ASSERT_EQ(s.messages.size(), 1);
-    EXPECT_TRUE(s.messages[0].startsWith("The selection could not be saved: "));
-    EXPECT_TRUE(s.files.isEmpty());
+    EXPECT_EQ(s.files, QStringList{"Corvane12345.png"});
+    EXPECT_EQ(s.size, QSize(152, 122));
     EXPECT_EQ(f.t.state.office.workbook->sheet(QStringLiteral("Data"))->chartObjects().size(), 2u);
 }
 

@@ -278,6 +278,41 @@ TEST(ImageFromPicture, BitmapIsTakenAsIsAtItsOwnResolution) {
     EXPECT_TRUE(Image::fromPicture(office::Picture{}).isNull());
 }
 
+// The office's own PNG of a bitmap is written as it came, with the bitmap's resolution in place
+// of the one the office wrote (LibreOffice's says 96 dpi at any pixel size); bytes that are not
+// a PNG are encoded again from the bitmap.
+TEST_F(ImageTest, TheOfficesPngIsWrittenWithTheBitmapsResolution) {
+    QImage office = quadrants(300, 150);
+    office.setText(QStringLiteral("Software"), QStringLiteral("the office"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(office.save(&buffer, "PNG"));  // at 96 dpi
+    QImage bitmap = quadrants(300, 150);
+    bitmap.setDotsPerMeterX(7559);  // 192 dpi: twice the screen's pixels
+    bitmap.setDotsPerMeterY(7559);
+    struct Case {
+        const char* what;
+        QByteArray png;
+        bool asItCame;
+    };
+    const Case cases[] = {{"a PNG", png, true}, {"not a PNG", "\x89PNX junk", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Image::fromPicture(office::Picture{bitmap, {}, c.png})
+                        .save(path("chart.png"), Format::Png));
+        QFile file(path("chart.png"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_EQ(written.count("pHYs"), 1);
+        EXPECT_EQ(written.contains("the office"), c.asItCame);
+        const QImage read = QImage::fromData(written, "PNG");
+        EXPECT_EQ(read.convertToFormat(bitmap.format()), bitmap);
+        EXPECT_EQ(read.dotsPerMeterX(), 7559);
+        EXPECT_EQ(read.dotsPerMeterY(), 7559);
+    }
+}
+
 TEST(ImageFromPicture, VectorRendersAtTheResolutionOverItsNominalSize) {
     struct Case {
         const char* root;  // attributes of the svg element

@@ -323,6 +323,12 @@ TEST_F(LibreOfficeFiles, ImageFilesAndPdfOfTheCheckedItems) {
     const QSize totalsPng = pngSize(QDir(folder).filePath("Totals-Data.png"));
     EXPECT_NEAR(totalsPng.width(), 2 * totals.width(), 3);
     EXPECT_NEAR(totalsPng.height(), 2 * totals.height(), 3);
+    // Their nominal size is the on-screen one: 192 dots to the inch.
+    for (const QString file : {"Revenue-Data.png", "Totals-Data.png"}) {
+        const QImage written(QDir(folder).filePath(file), "png");
+        EXPECT_NEAR(written.dotsPerMeterX(), 192 / 0.0254, 80) << file.toStdString();
+        EXPECT_NEAR(written.dotsPerMeterY(), 192 / 0.0254, 80) << file.toStdString();
+    }
 
     run::PdfExportSettings settings;
     settings.open = false;
@@ -391,26 +397,47 @@ TEST_F(LibreOfficeFiles, PublishedWebPageHoldsTheCheckedItems) {
     t.host->finish();
 }
 
-// A selected range saved as a picture goes through a temporary chart: the file holds the range's
-// picture, the chart is gone afterwards and the range is selected again.
-TEST_F(LibreOfficeFiles, SelectedRangeIsSavedThroughATemporaryChart) {
+// A selected range saved as a picture: drawn by LibreOffice at twice the pixels it takes on the
+// screen, as a chart is (whole columns as the part in use), with no chart left behind and the
+// range still selected.
+TEST_F(LibreOfficeFiles, SelectedRangeIsSavedAtTwiceItsScreenPixels) {
     test::TestRun t(std::move(host));
     t.state.office = ctx;
     auto& data = sheet("Data");
     const auto charts = data.chartObjects().size();
-    data.range("A1:C5").select();
-
-    images::ExportSelectionToImageFile(t.services, t.state, [] { return 12345; });
-    const QString png = QDir(t.services.folders.images()).filePath("Corvane12345.png");
-    ASSERT_EQ(t.prompt.texts(), QStringList{"Selection saved as " + png});
-    const QSize size = pngSize(png);
-    const QRectF at = data.rangeGeometry(CellRect{1, 1, 5, 3});
-    EXPECT_NEAR(size.width(), at.width() * 96 / 72, 2);
-    EXPECT_NEAR(size.height(), at.height() * 96 / 72, 2);
-    EXPECT_EQ(data.chartObjects().size(), charts);
-    const auto selection = ctx.excel->selection();
-    ASSERT_EQ(selection.kind, office::Selection::Kind::Range);
-    EXPECT_EQ(selection.range->address(), "$A$1:$C$5");
+    struct Case {
+        const char* selected;
+        CellRect shown;
+    };
+    const auto used = data.usedRange();
+    ASSERT_TRUE(used);
+    const Case cases[] = {{"A1:C5", CellRect{1, 1, 5, 3}},
+                          {"A:A", CellRect{1, 1, used->bottom, 1}}};
+    int number = 12345;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        data.range(c.selected).select();
+        const QString selected = ctx.excel->selection().range->address();
+        const int n = number++;
+        const auto shown = t.prompt.texts().size();
+        images::ExportSelectionToImageFile(t.services, t.state, [n] { return n; });
+        const QString png =
+            QDir(t.services.folders.images()).filePath(QStringLiteral("Corvane%1.png").arg(n));
+        ASSERT_EQ(t.prompt.texts().mid(shown), QStringList{"Selection saved as " + png});
+        const QImage picture(png, "png");
+        const QSizeF onScreen = data.rangeGeometry(c.shown).size() * 96 / 72;
+        EXPECT_NEAR(picture.width(), 2 * onScreen.width(), 3);
+        EXPECT_NEAR(picture.height(), 2 * onScreen.height(), 3);
+        // Its nominal size is the on-screen one: 192 dots to the inch.
+        EXPECT_NEAR(picture.dotsPerMeterX(), 192 / 0.0254, 80);
+        EXPECT_NEAR(picture.dotsPerMeterY(), 192 / 0.0254, 80);
+        // The cells' text, not an empty picture.
+        EXPECT_GT(inkShare(picture), 0.01);
+        EXPECT_EQ(data.chartObjects().size(), charts);
+        const auto selection = ctx.excel->selection();
+        ASSERT_EQ(selection.kind, office::Selection::Kind::Range);
+        EXPECT_EQ(selection.range->address(), selected);
+    }
     t.host->finish();
 }
 

@@ -19,7 +19,6 @@
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
-#include "office/Drawing.h"
 #include "office/Excel.h"
 #include "office/libreoffice/Uno.h"
 
@@ -118,7 +117,7 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     std::vector<std::shared_ptr<PublishObject>> publish_;
 };
 
-class CalcSheet : public Sheet, public RangeDrawing {
+class CalcSheet : public Sheet {
   public:
     CalcSheet(std::shared_ptr<CalcDoc> doc, Reference<css::sheet::XSpreadsheet> sheet)
         : doc_(std::move(doc)), sheet_(std::move(sheet)) {}

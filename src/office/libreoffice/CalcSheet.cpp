@@ -235,7 +235,7 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
     QImage pasted_;
 };
 
-class CalcChart : public Chart, public ChartDrawing {
+class CalcChart : public Chart {
   public:
     explicit CalcChart(std::shared_ptr<CalcChartObject> object) : object_(std::move(object)) {}
     QString name() const override { return object_->name(); }
@@ -300,9 +300,8 @@ Sequence<css::beans::PropertyValue> pixelSize(QSize pixels) {
 }
 
 // The bitmap of a PNG, its resolution saying how many of its pixels make `onScreen`.
-QImage fromPng(const Sequence<sal_Int8>& bytes, QSize onScreen) {
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.getConstArray()),
-                                    bytes.getLength(), "PNG");
+QImage fromPng(const QByteArray& bytes, QSize onScreen) {
+    QImage image = QImage::fromData(bytes, "PNG");
     if (image.isNull() || onScreen.isEmpty()) return image;
     constexpr double InchesPerMetre = 1 / 0.0254;
     image.setDotsPerMeterX(
@@ -310,6 +309,10 @@ QImage fromPng(const Sequence<sal_Int8>& bytes, QSize onScreen) {
     image.setDotsPerMeterY(
         int(std::lround(96.0 * image.height() / onScreen.height() * InchesPerMetre)));
     return image;
+}
+
+QByteArray bytesOf(const Sequence<sal_Int8>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.getConstArray()), bytes.getLength());
 }
 
 // The on-screen pixels scaled, no side beyond what LibreOffice draws in one piece.
@@ -412,20 +415,23 @@ QSize shapePixels(const Reference<css::drawing::XShape>& shape) {
 
 QImage shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
                     QSize pixels) {
-    if (pixels.isEmpty()) pixels = shapePixels(shape);
-    return fromPng(exportShape(session, shape, "image/png", pixelSize(pixels)), shapePixels(shape));
+    const QSize onScreen = shapePixels(shape);
+    if (pixels.isEmpty()) pixels = onScreen;
+    return fromPng(bytesOf(exportShape(session, shape, "image/png", pixelSize(pixels))), onScreen);
 }
 
 Picture shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
                      const PictureRequest& request) {
-    if (request.vector) {
-        const auto svg = exportShape(session, shape, "image/svg+xml", sequence({}));
-        return Picture{{},
-                       flatText(QByteArray(reinterpret_cast<const char*>(svg.getConstArray()),
-                                           svg.getLength()),
-                                shape->getSize())};
-    }
-    return Picture{shapePicture(session, shape, scaled(shapePixels(shape), request.scale)), {}};
+    const auto hmm = shape->getSize();
+    if (request.vector)
+        return Picture{
+            {}, flatText(bytesOf(exportShape(session, shape, "image/svg+xml", {})), hmm), {}};
+    const QSize onScreen(hmmToPixels(hmm.Width), hmmToPixels(hmm.Height));
+    Picture picture;
+    picture.png = bytesOf(
+        exportShape(session, shape, "image/png", pixelSize(scaled(onScreen, request.scale))));
+    picture.bitmap = fromPng(picture.png, onScreen);
+    return picture;
 }
 
 // ---- geometry
@@ -795,18 +801,26 @@ void CalcSheet::copyRange(const CellRect& rect) {
     });
 }
 
+namespace {
+// Calc has no picture of cells that take less than a pixel on screen. Their size.
+css::awt::Size requireRoom(const Reference<css::table::XCellRange>& cells, const CellRect& rect) {
+    const auto size = property<css::awt::Size>(cells, "Size");
+    auto pixels = [](sal_Int32 hmm) { return std::lround(hmm * 96.0 / 2540.0); };
+    if (pixels(size.Width) < 1 || pixels(size.Height) < 1)
+        fail(errors::Application,
+             QStringLiteral("The range %1 takes no room on the sheet (its rows or columns "
+                            "are hidden), so it has no picture.")
+                 .arg(formatAddress(rect)));
+    return size;
+}
+}  // namespace
+
 // LibreOffice's copy of a range carries its pictures too.
 void CalcSheet::copyRangePicture(const CellRect& rect) {
     guarded(session(), "Range.CopyPicture", [&] {
-        // Calc's copy offers no picture of cells that take less than a pixel on screen.
-        const auto size = property<css::awt::Size>(cellRange(rect), "Size");
-        auto pixels = [](sal_Int32 hmm) { return std::lround(hmm * 96.0 / 2540.0); };
-        if (pixels(size.Width) < 1 || pixels(size.Height) < 1)
-            fail(errors::Application,
-                 QStringLiteral("The range %1 takes no room on the sheet (its rows or columns "
-                                "are hidden), so it has no picture.")
-                     .arg(formatAddress(rect)));
-        doc_->copy(Any(cellRange(rect)), QStringLiteral("the range %1").arg(formatAddress(rect)));
+        const auto cells = cellRange(rect);
+        requireRoom(cells, rect);
+        doc_->copy(Any(cells), QStringLiteral("the range %1").arg(formatAddress(rect)));
     });
 }
 
@@ -818,6 +832,7 @@ Picture CalcSheet::rangePicture(const CellRect& rect, const PictureRequest& requ
         const QString failed =
             QStringLiteral("LibreOffice gave no picture of the range %1.").arg(formatAddress(rect));
         const auto cells = cellRange(rect);
+        const auto size = requireRoom(cells, rect);
         doc_->copy(Any(cells), QStringLiteral("the range %1").arg(formatAddress(rect)));
         auto contents = need(session().clipboard()->getContents());
         Sequence<sal_Int8> metafile;
@@ -843,7 +858,7 @@ Picture CalcSheet::rangePicture(const CellRect& rect, const PictureRequest& requ
         Picture picture;
         try {
             props(shape)->setPropertyValue(ous("Graphic"), Any(graphic));
-            shape->setSize(property<css::awt::Size>(cells, "Size"));
+            shape->setSize(size);
             picture = shapePicture(session(), shape, request);
         } catch (...) {
             page->remove(shape);

@@ -12,7 +12,6 @@
 #include <set>
 #include <vector>
 
-#include "office/Drawing.h"
 #include "office/Excel.h"
 #include "office/memory/Cells.h"
 #include "office/memory/Clipboard.h"
@@ -34,7 +33,7 @@ struct ChartData {
     Picture pasted;  // a picture pasted into the chart covers its plot
 };
 
-class ChartImpl : public office::Chart, public office::ChartDrawing {
+class ChartImpl : public office::Chart {
   public:
     ChartImpl(std::weak_ptr<SheetImpl> sheet, std::weak_ptr<ChartObjectImpl> object, ChartData data)
         : sheet_(std::move(sheet)), object_(std::move(object)), data(std::move(data)) {}
@@ -109,7 +108,7 @@ struct FormatArea {
     QString format;
 };
 
-class SheetImpl : public office::Sheet, public office::RangeDrawing {
+class SheetImpl : public office::Sheet {
   public:
     SheetImpl(std::weak_ptr<WorkbookImpl> book, QString name, int type);
 
