@@ -217,6 +217,26 @@ TEST_P(LibreOffice, NamesOfEveryReferenceFormResolveAsInCalc) {
     }
 }
 
+// Names read before the program adds a sheet, adds or replaces a name or renames a sheet are
+// read again as they now are.
+TEST_P(LibreOffice, NamesFollowTheProgramsOwnChanges) {
+    auto& wb = *ctx.workbook;
+    ASSERT_TRUE(wb.findName("Totals"));
+    wb.addVeryHiddenWorksheet("Extra");
+    wb.addName("Fresh", "=Trend!R2C1:R3C2");
+    wb.addName("Totals", "=Data!R2C2");
+    sheet("My data").setName("Mine");
+    QStringList got;
+    for (const auto& e : wb.readNames())
+        got << e.fullName + '=' +
+                   (e.range ? e.range->worksheet().name() + '!' + e.range->address()
+                            : QStringLiteral("-"));
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"Data!Block=Data!$E$20:$F$22", "Fresh=Trend!$A$2:$B$3",
+                                "HiddenRef=Hidden!$A$1:$A$3", "Mine!Local=Mine!$A$1:$A$2",
+                                "Pair=Data!$A$1:$A$2,$C$1:$C$2", "Rate=-", "Totals=Data!$B$2"}));
+}
+
 TEST_P(LibreOffice, CellsKeepTextNumbersAndFormats) {
     auto& data = sheet("Data");
     EXPECT_EQ(data.cell(1, 1), Value(QString("Region")));
