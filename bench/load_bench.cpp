@@ -374,10 +374,7 @@ int plainUnoLoad(lo::Session& session) {
     return n;
 }
 
-// Runs `load` once per iteration on the book as before any run; `load(watch)` starts and stops
-// the watch around what is measured and returns the number of items it found. Records the
-// seconds per run and the items of the last run for the ratios; false when LibreOffice is
-// missing (the benchmark is skipped).
+// What one load measures of itself: from start() to stop().
 class Watch {
   public:
     void start() { timer_.start(); }
@@ -388,6 +385,10 @@ class Watch {
     QElapsedTimer timer_;
     double seconds_ = 0;
 };
+// Runs `load` once per iteration on the book as before any run; `load(watch)` starts and stops
+// the watch around what is measured and returns the number of items it found. Records the
+// seconds per run and the items of the last run for the ratios; false when LibreOffice is
+// missing (the benchmark is skipped).
 template <typename Load>
 bool timeLoads(benchmark::State& state, bool program, Load&& load) {
     const int index = static_cast<int>(state.range(0));
