@@ -1,19 +1,23 @@
 // `/112` on LibreOffice, from start to a filled main form (built offscreen), on workbooks of 100,
 // 1000 and 5000 named ranges and of 50 and 300 charts built in a LibreOffice of its own; beside
 // each, a plain UNO program that reads the same inventory (sheets, visibility, chart shapes,
-// names and their ranges, the multi-area test) and writes the same state-sheet block. Every run
-// is a first one: the state sheet is removed before it. At the end it prints the ratios measured
+// names and their ranges, the multi-area test) and writes the same state-sheet block; both read
+// a plainly written reference from the name's text. The two run one after the other on each
+// book. Every run is a first one: the state sheet is removed before it. At the end it prints the
+// ratios measured
 // in this one run: time per item at the largest workbook over the smallest, and the program over
 // plain UNO. Run it as  build/bench/load_bench
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -64,7 +68,7 @@ using lo::ous;
 using lo::qs;
 using rtl::OUString;
 
-const QString StateSheet = QStringLiteral("kukukukuVovezuv");
+using statesheet::StateSheetName;
 
 struct Book {
     const char* label;
@@ -213,10 +217,10 @@ class OpenBook {
     // As before any run: no state sheet, no reserved names.
     void reset() const {
         auto names = namedRanges(doc_);
-        for (const char* n : {"CorvaneReservedName01", "CorvaneReservedName02"})
+        for (const QString& n : {statesheet::ReservedName1, statesheet::ReservedName2})
             if (names->hasByName(ous(n))) names->removeByName(ous(n));
         auto sheets = doc_->getSheets();
-        if (sheets->hasByName(ous(StateSheet))) sheets->removeByName(ous(StateSheet));
+        if (sheets->hasByName(ous(StateSheetName))) sheets->removeByName(ous(StateSheetName));
     }
 
   private:
@@ -280,25 +284,53 @@ int plainUnoLoad(lo::Session& session) {
     }
     Reference<css::sheet::XCellRangesAccess> access(doc->getSheets(), UNO_QUERY_THROW);
     int multiArea = 0;
+    // A reference written with every part fixed is read from the name's text, as the program
+    // does; anything else is resolved by Calc.
+    static const QRegularExpression fixed(
+        QStringLiteral("^\\$('(?:[^']|'')+'|\\w+)\\.\\$[A-Z]+\\$\\d+(?::\\$[A-Z]+\\$\\d+)?$"));
+    std::map<QString, int> sheetIndex;
+    for (int s = 0; s < static_cast<int>(sheets.size()); ++s) {
+        QString quoted = sheets[s].name;
+        sheetIndex['\'' + quoted.replace('\'', QLatin1String("''")) + '\''] = s;
+        sheetIndex[sheets[s].name] = s;
+    }
+    auto fixedSheet = [&](const QString& content, int& areas) {
+        std::optional<QString> sheet;
+        areas = 0;
+        for (const QString& part : content.split(QRegularExpression(QStringLiteral("[~;]")))) {
+            const auto m = fixed.match(part);
+            if (!m.hasMatch() || (sheet && *sheet != m.captured(1))) return -1;
+            sheet = m.captured(1);
+            ++areas;
+        }
+        const auto it = sheetIndex.find(*sheet);
+        return it == sheetIndex.end() ? -1 : it->second;
+    };
     auto names = [&](const Reference<css::sheet::XNamedRanges>& ranges) {
         for (const OUString& n : ranges->getElementNames()) {
             Reference<css::sheet::XNamedRange> range(ranges->getByName(n), UNO_QUERY_THROW);
             const OUString content = range->getContent();
-            auto cells = Reference<css::sheet::XCellRangeReferrer>(range, UNO_QUERY_THROW)
-                             ->getReferredCells();
-            int sheet = -1;
-            if (cells.is()) {
+            int areas = 0;
+            int sheet = fixedSheet(qs(content), areas);
+            if (sheet >= 0) {
+                multiArea += areas > 1;
+            } else if (auto cells =
+                           Reference<css::sheet::XCellRangeReferrer>(range, UNO_QUERY_THROW)
+                               ->getReferredCells();
+                       cells.is()) {
                 sheet = Reference<css::sheet::XCellRangeAddressable>(cells, UNO_QUERY_THROW)
                             ->getRangeAddress()
                             .Sheet;
             } else if (content.indexOf('~') >= 0) {
-                const auto areas = access->getCellRangesByName(content.replace('~', ';'));
-                sheet = Reference<css::sheet::XCellRangeAddressable>(areas[0], UNO_QUERY_THROW)
+                const auto found = access->getCellRangesByName(content.replace('~', ';'));
+                sheet = Reference<css::sheet::XCellRangeAddressable>(found[0], UNO_QUERY_THROW)
                             ->getRangeAddress()
                             .Sheet;
-                multiArea += areas.getLength() > 1;
+                multiArea += found.getLength() > 1;
             }
-            if (sheet < 0 || !sheets[sheet].visible || n.startsWith("CorvaneReserved")) continue;
+            if (sheet < 0 || !sheets[sheet].visible || qs(n) == statesheet::ReservedName1 ||
+                qs(n) == statesheet::ReservedName2)
+                continue;
             add(qs(n), sheet, "Range");
         }
     };
@@ -306,15 +338,17 @@ int plainUnoLoad(lo::Session& session) {
     for (const auto& s : sheets) names(namedRanges(s.sheet));
     benchmark::DoNotOptimize(multiArea);
 
-    doc->getSheets()->insertNewByName(ous(StateSheet), 0);
-    Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheet)),
+    doc->getSheets()->insertNewByName(ous(StateSheetName), 0);
+    Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheetName)),
                                               UNO_QUERY_THROW);
     Reference<css::beans::XPropertySet>(state, UNO_QUERY_THROW)
         ->setPropertyValue(ous("IsVisible"), Any(false));
     auto workbookNames = namedRanges(doc);
-    workbookNames->addNewByName(ous("CorvaneReservedName01"), ous("$kukukukuVovezuv.$A:$H"),
+    workbookNames->addNewByName(ous(statesheet::ReservedName1),
+                                ous('$' + StateSheetName + QStringLiteral(".$A:$H")),
                                 css::table::CellAddress(0, 0, 0), 0);
-    workbookNames->addNewByName(ous("CorvaneReservedName02"), ous("$kukukukuVovezuv.$O$23:$V$30"),
+    workbookNames->addNewByName(ous(statesheet::ReservedName2),
+                                ous('$' + StateSheetName + QStringLiteral(".$O$23:$V$30")),
                                 css::table::CellAddress(0, 0, 0), 0);
     auto formats =
         Reference<css::util::XNumberFormatsSupplier>(doc, UNO_QUERY_THROW)->getNumberFormats();
@@ -340,45 +374,64 @@ int plainUnoLoad(lo::Session& session) {
     return n;
 }
 
-void BM_PlainUno(benchmark::State& state) {
+// What one load measures of itself: from start() to stop().
+class Watch {
+  public:
+    void start() { timer_.start(); }
+    void stop() { seconds_ = static_cast<double>(timer_.nsecsElapsed()) / 1e9; }
+    double seconds() const { return seconds_; }
+
+  private:
+    QElapsedTimer timer_;
+    double seconds_ = 0;
+};
+// Runs `load` once per iteration on the book as before any run; `load(watch)` starts and stops
+// the watch around what is measured and returns the number of items it found. Records the
+// seconds per run and the items of the last run for the ratios; false when LibreOffice is
+// missing (the benchmark is skipped).
+template <typename Load>
+bool timeLoads(benchmark::State& state, bool program, Load&& load) {
     const int index = static_cast<int>(state.range(0));
     auto& o = Office::get();
-    if (!o.soffice) return state.SkipWithError("LibreOffice is not installed or did not start");
-    auto session = o.soffice->session();
-    OpenBook book(*session, bookPath(index));
-    QElapsedTimer timer;
-    qint64 ns = 0;
+    if (!o.soffice) {
+        state.SkipWithError("LibreOffice is not installed or did not start");
+        return false;
+    }
+    OpenBook book(*o.soffice->session(), bookPath(index));
+    double total = 0;
     int found = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         book.reset();
-        state.ResumeTiming();
-        timer.start();
-        found = plainUnoLoad(*session);
-        ns += timer.nsecsElapsed();
+        Watch watch;
+        found = load(watch);
+        state.SetIterationTime(watch.seconds());
+        total += watch.seconds();
     }
     book.reset();
-    seconds()[{index, false}] = ns / 1e9 / static_cast<double>(state.iterations());
-    items()[index] = found;
+    seconds()[{index, program}] = total / static_cast<double>(state.iterations());
+    if (!program) items()[index] = found;
     bench::perItem(state, found);
+    return true;
+}
+
+void BM_PlainUno(benchmark::State& state) {
+    auto session = Office::get().soffice ? Office::get().soffice->session() : nullptr;
+    timeLoads(state, false, [&](Watch& watch) {
+        watch.start();
+        const int found = plainUnoLoad(*session);
+        watch.stop();
+        return found;
+    });
 }
 
 // The program: a new host attached as at a start, startUp("/112") to the filled main form.
 void BM_Program(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
-    auto& o = Office::get();
-    if (!o.soffice) return state.SkipWithError("LibreOffice is not installed or did not start");
-    auto session = o.soffice->session();
-    OpenBook book(*session, bookPath(index));
-    QElapsedTimer timer;
-    qint64 ns = 0;
-    int listed = 0;
     QString failed;
-    for (auto _ : state) {
-        state.PauseTiming();
-        book.reset();
+    int listed = 0;
+    const bool ran = timeLoads(state, true, [&](Watch& watch) {
         QTemporaryDir lock, root;
-        auto host = lo::makeHost(o.soffice->pipe());
+        auto host = lo::makeHost(Office::get().soffice->pipe());
         platform::RecordingPrompt prompt;
         platform::RecordingShell shell;
         platform::InstanceLock instance(lock.path());
@@ -387,19 +440,17 @@ void BM_Program(benchmark::State& state) {
         run::RunState runState;
         auto features = startup::standardFeatures();
         startup::Run run{services, runState, features, nullptr, nullptr, {}};
-        state.ResumeTiming();
-        timer.start();
+        watch.start();
         startup::startUp(QStringLiteral("/112"), run);
-        ns += timer.nsecsElapsed();
-        state.PauseTiming();
+        watch.stop();
         listed = run.mainForm ? run.mainForm->list()->rowCount() : -1;
         if (!prompt.texts().isEmpty()) failed = prompt.texts().join('|');
         delete run.mainForm.data();  // not closed: closing stores the list, which is not measured
         run.splash.reset();
         host->finish();
-        state.ResumeTiming();
-    }
-    book.reset();
+        return listed;
+    });
+    if (!ran) return;
     if (!failed.isEmpty()) return state.SkipWithError(failed.toStdString().c_str());
     if (items().contains(index) && listed != items()[index])
         return state.SkipWithError(QStringLiteral("the form lists %1 items, plain UNO found %2")
@@ -407,8 +458,6 @@ void BM_Program(benchmark::State& state) {
                                        .arg(items()[index])
                                        .toStdString()
                                        .c_str());
-    seconds()[{index, true}] = ns / 1e9 / static_cast<double>(state.iterations());
-    bench::perItem(state, listed);
 }
 
 void printRatios() {
@@ -427,17 +476,22 @@ void printRatios() {
                         s.at({i, true}) / s.at({i, false}));
 }
 
-void books(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < static_cast<int>(std::size(Books)); ++i) b->Arg(i);
-    b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Each book's two loads run one after the other, so both meet the machine as busy.
+void registerLoads() {
+    for (int i = 0; i < static_cast<int>(std::size(Books)); ++i)
+        for (auto [name, load] :
+             {std::pair{"BM_PlainUno", &BM_PlainUno}, std::pair{"BM_Program", &BM_Program}})
+            benchmark::RegisterBenchmark(name, load)
+                ->Arg(i)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseManualTime();
 }
-
-BENCHMARK(BM_PlainUno)->Apply(books);
-BENCHMARK(BM_Program)->Apply(books);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerLoads();
     return bench::runWithWindows(argc, argv, [] {
         printRatios();
         Office::get().soffice.reset();

@@ -176,6 +176,67 @@ TEST_P(LibreOffice, NamesReadAsTheProgramWritesThem) {
     EXPECT_FALSE(inventory::isMultiAreaRange(*ctx.workbook, "Data", "Totals"));
 }
 
+// Read all at once, names resolve to the cells Calc gives them, whatever form their reference
+// takes: quoted sheet names, several areas, relative parts, whole columns, several sheets.
+TEST_P(LibreOffice, NamesOfEveryReferenceFormResolveAsInCalc) {
+    for (const QString sheet : {"Bob's", "Données"})
+        test::addSheet(*soffice->session(), path, sheet);
+    struct Case {
+        QString sheet;  // the name's own, empty for the workbook's
+        QString name;
+        QString content;
+        QString rangeSheet;  // empty: no range
+        QString address;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Plain", "$Trend.$B$2:$C$4", "Trend", "$B$2:$C$4"},
+        {{}, "Cell", "$Trend.$D$9", "Trend", "$D$9"},
+        {{}, "Quote", "$'Bob''s'.$A$1:$B$2", "Bob's", "$A$1:$B$2"},
+        {{}, "Accent", "$Données.$C$3", "Données", "$C$3"},
+        {{}, "Spaced", "$'My data'.$B$1:$B$3~$'My data'.$D$1", "My data", "$B$1:$B$3,$D$1"},
+        {{}, "Relative", "$Trend.B2:C3", "Trend", "$B$2:$C$3"},
+        {{}, "Columns", "$Trend.$A:$B", "Trend", "$A:$B"},
+        {{}, "TwoSheets", "$Trend.$A$1~$Data.$A$1", {}, {}},
+        {{}, "Through", "$Trend.$A$1:$Data.$B$2", {}, {}},
+        {{}, "Formula", "$Trend.$A$1*2", {}, {}},
+        {"Bob's", "Own", "$'Bob''s'.$E$5", "Bob's", "$E$5"},
+    };
+    for (const auto& c : cases)
+        test::addName(*soffice->session(), path, c.sheet, c.name, c.content);
+    const inventory::NameList block(ctx.workbook->readNames());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const auto* e =
+            block.find(c.sheet.isEmpty() ? c.name : office::quoteSheetName(c.sheet) + '!' + c.name);
+        ASSERT_TRUE(e);
+        ASSERT_EQ(e->range.has_value(), !c.rangeSheet.isEmpty());
+        if (!e->range) continue;
+        EXPECT_EQ(e->range->worksheet().name(), c.rangeSheet);
+        EXPECT_EQ(e->range->sheet(), ctx.workbook->sheet(c.rangeSheet));
+        EXPECT_EQ(e->range->address(), c.address);
+    }
+}
+
+// Names read before the program adds a sheet, adds or replaces a name or renames a sheet are
+// read again as they now are.
+TEST_P(LibreOffice, NamesFollowTheProgramsOwnChanges) {
+    auto& wb = *ctx.workbook;
+    ASSERT_TRUE(wb.findName("Totals"));
+    wb.addVeryHiddenWorksheet("Extra");
+    wb.addName("Fresh", "=Trend!R2C1:R3C2");
+    wb.addName("Totals", "=Data!R2C2");
+    sheet("My data").setName("Mine");
+    QStringList got;
+    for (const auto& e : wb.readNames())
+        got << e.fullName + '=' +
+                   (e.range ? e.range->worksheet().name() + '!' + e.range->address()
+                            : QStringLiteral("-"));
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"Data!Block=Data!$E$20:$F$22", "Fresh=Trend!$A$2:$B$3",
+                                "HiddenRef=Hidden!$A$1:$A$3", "Mine!Local=Mine!$A$1:$A$2",
+                                "Pair=Data!$A$1:$A$2,$C$1:$C$2", "Rate=-", "Totals=Data!$B$2"}));
+}
+
 TEST_P(LibreOffice, CellsKeepTextNumbersAndFormats) {
     auto& data = sheet("Data");
     EXPECT_EQ(data.cell(1, 1), Value(QString("Region")));

@@ -381,6 +381,27 @@ void protect(lo::Session& session, const QString& path) {
         ->protect(rtl::OUString());
 }
 
+void addSheet(lo::Session& session, const QString& path, const QString& sheet) {
+    Reference<css::sheet::XSpreadsheetDocument> doc(opened(session, path), UNO_QUERY_THROW);
+    auto sheets = doc->getSheets();
+    sheets->insertNewByName(
+        lo::ous(sheet),
+        static_cast<sal_Int16>(
+            Reference<css::container::XIndexAccess>(sheets, UNO_QUERY_THROW)->getCount()));
+}
+
+void addName(lo::Session& session, const QString& path, const QString& sheet, const QString& name,
+             const QString& content) {
+    Reference<css::sheet::XSpreadsheetDocument> doc(opened(session, path), UNO_QUERY_THROW);
+    Reference<css::uno::XInterface> owner = doc;
+    if (!sheet.isEmpty())
+        owner = doc->getSheets()->getByName(lo::ous(sheet)).get<Reference<css::uno::XInterface>>();
+    Reference<css::beans::XPropertySet> props(owner, UNO_QUERY_THROW);
+    Reference<css::sheet::XNamedRanges>(props->getPropertyValue(ous("NamedRanges")),
+                                        UNO_QUERY_THROW)
+        ->addNewByName(lo::ous(name), lo::ous(content), css::table::CellAddress(0, 0, 0), 0);
+}
+
 bool controllersLocked(lo::Session& session, const QString& path) {
     return opened(session, path)->hasControllersLocked();
 }

@@ -79,6 +79,15 @@ void protect(office::libreoffice::Session& session, const QString& path);
 int charColor(office::libreoffice::Session& session, const QString& path, const QString& sheet,
               int row, int column);
 
+// Adds a sheet after the last to the open document of that file.
+void addSheet(office::libreoffice::Session& session, const QString& path, const QString& sheet);
+
+// Adds a name to the open document of that file, with the content Calc is given as it is
+// ("$Data.$A$1", "A1", "0.2"), relative to A1 of the first sheet; a name of `sheet`, or of the
+// workbook when it is empty.
+void addName(office::libreoffice::Session& session, const QString& path, const QString& sheet,
+             const QString& name, const QString& content);
+
 // Whether the document of that file has its controllers locked.
 bool controllersLocked(office::libreoffice::Session& session, const QString& path);
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <com/sun/star/document/XUndoManager.hpp>
@@ -112,6 +113,10 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     std::map<int, std::shared_ptr<CalcSheet>> byPosition() const;
     mutable std::vector<std::shared_ptr<CalcSheet>> sheets_;
     mutable std::optional<std::vector<std::shared_ptr<Name>>> names_;
+    // The names' objects by their names, per scope (null for the workbook's own): Calc's object
+    // of a name finds it by its name, so it serves again after other names or sheets change.
+    using HeldNames = std::unordered_map<QString, Reference<css::sheet::XNamedRange>>;
+    mutable std::map<std::shared_ptr<CalcSheet>, HeldNames> heldNames_;
     mutable int namesRead_ = 0;  // the document's changes when names_ was read
     // Calc has no publications of its own: the program's live as long as the run.
     std::vector<std::shared_ptr<PublishObject>> publish_;
