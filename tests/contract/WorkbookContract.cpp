@@ -237,6 +237,42 @@ TEST_P(Workbook, RegionsUsedRangeAndRowDeletion) {
     EXPECT_EQ(data.read(CellRect{2, 1, 2, 3}), (Grid{{text("South"), Value(), Value()}}));
 }
 
+// Where the program reaches past what a sheet holds or shows: both offices refuse alike, and
+// nothing changes.
+TEST_P(Workbook, CellsOffTheSheetHiddenSheetsAndSheetsOutOfView) {
+    open(Book::Fixture);
+    auto& data = sheet("Data");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"column 0", [&] { data.cell(1, 0); }},
+        {"row 0", [&] { data.cell(0, 1); }},
+        {"past the last row", [&] { data.cell(office::MaxRows + 1, 1); }},
+        {"a block from row 0",
+         [&] {
+             data.read(CellRect{0, 1, 2, 2});
+         }},
+        {"the region of column 0", [&] { data.currentRegion(1, 0); }},
+        {"a hidden sheet activated", [&] { sheet("Hidden").activate(); }},
+        {"a range on a sheet not in view", [&] { sheet("Trend").range("A1:B2").select(); }},
+        {"a chart on a sheet not in view", [&] { sheet("Trend").chartObjects().at(0)->select(); }},
+        {"a chart activated on a sheet not in view",
+         [&] { sheet("Trend").chartObjects().at(0)->activate(); }},
+    };
+    data.range("B3").select();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), office::errors::Application);
+        EXPECT_EQ(workbook().activeSheet()->name(), "Data");
+        EXPECT_EQ(excel().selection().range->address(), "$B$3");
+    }
+    // An empty cell's region: the table it touches, or the cell alone.
+    EXPECT_EQ(data.currentRegion(3, 4), (CellRect{1, 1, 5, 4}));
+    EXPECT_EQ(data.currentRegion(40, 40), (CellRect{40, 40, 40, 40}));
+}
+
 TEST_P(Workbook, HidingAndShowingSheets) {
     open(Book::Fixture);
     auto& trend = sheet("Trend");
