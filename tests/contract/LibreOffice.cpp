@@ -21,16 +21,12 @@
 
 #include "Offices.h"
 #include "libreoffice/Soffice.h"
+#include "libreoffice/UnoNames.h"
 #include "office/libreoffice/LibreOffice.h"
 
 namespace contract {
 
 namespace {
-
-namespace lo = office::libreoffice;
-namespace css = lo::css;
-using lo::Reference;
-using lo::UNO_QUERY_THROW;
 
 Reference<css::lang::XComponent> load(lo::Session& session, const QString& url) {
     Reference<css::frame::XComponentLoader> loader(session.desktop(), UNO_QUERY_THROW);
@@ -101,6 +97,10 @@ class LibreOffice : public Office {
         t.pastedShapeNames = false;
         t.rangePastesAsTable = false;
         t.shortSheetNames = false;
+        t.linkedRangeAsTable = true;
+        t.documentLinksCharts = false;
+        t.pictureCopyEmbeds = true;
+        t.pictureEffects = false;
         return t;
     }
 

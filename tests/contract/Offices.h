@@ -73,6 +73,17 @@ struct Traits {
     bool rangePastesAsTable = true;
     // Sheet names are at most 31 characters long (Calc has no such limit).
     bool shortSheetNames = true;
+    // A range pasted with a link becomes a linked object; in Writer a table whose DDE field
+    // follows the workbook.
+    bool linkedRangeAsTable = false;
+    // A chart's picture copy pastes as an embedded object too (LibreOffice's copy of a chart
+    // always carries the chart itself).
+    bool pictureCopyEmbeds = false;
+    // The word processor can paste a link to a copied chart (Writer cannot, and says so first).
+    bool documentLinksCharts = true;
+    // Pasted slide pictures take rounded corners and a reflection (Impress shows neither, and
+    // says so where the user picks a style).
+    bool pictureEffects = true;
 };
 
 class Office {
