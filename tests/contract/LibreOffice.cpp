@@ -158,6 +158,18 @@ class LibreOffice : public Office {
         return host;
     }
 
+    Losable openToLose() override {
+        QString why;
+        std::shared_ptr<test::Soffice> own = test::Soffice::start(&why);
+        if (!own) throw std::runtime_error("no LibreOffice of its own: " + why.toStdString());
+        const QString path = QDir(own->folder()).filePath(QStringLiteral("lost.ods"));
+        test::buildFixture(*own->session(), path);
+        test::closeAll(*own->session());
+        auto host = lo::makeHost(own->pipe());
+        host->attachExcel()->openWorkbook(path);
+        return {std::move(host), [own] { own->stop(); }};
+    }
+
   private:
     QString file(const QString& name) const { return QDir(soffice_.folder()).filePath(name); }
     QString fixture() {

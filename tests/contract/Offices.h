@@ -86,12 +86,20 @@ struct Traits {
     bool pictureEffects = true;
 };
 
+// A host on an office of its own with the fixture open, and what makes that office go away as
+// when the user closes it or it crashes; nothing where the office cannot go away.
+struct Losable {
+    std::unique_ptr<office::Host> host;
+    std::function<void()> goAway;
+};
+
 class Office {
   public:
     virtual ~Office() = default;
     virtual Traits traits() const = 0;
     // A host with that workbook open and active.
     virtual std::unique_ptr<office::Host> open(Book book) = 0;
+    virtual Losable openToLose() = 0;
 };
 
 // An office for the contract; null with the reason when it cannot be had here.

@@ -659,5 +659,49 @@ TEST_P(Workbook, OpeningAFileThatIsNotThereFails) {
     EXPECT_EQ(excel().workbooks().size(), 1u);
 }
 
+// The file dialog that nobody answers (LibreOffice without a display cancels every dialog)
+// comes back cancelled, as the text "False", and opens nothing.
+TEST_P(Workbook, AFileDialogNobodyAnswersIsCancelled) {
+    open(Book::Fixture);
+    EXPECT_EQ(excel().getOpenFilename("Spreadsheets (*.ods;*.xlsx),*.ods;*.xlsx",
+                                      "Please choose a file to open"),
+              "False");
+    EXPECT_EQ(excel().workbooks().size(), 1u);
+}
+
+// When the office goes away mid-run (closed by the user, or crashed), every call after says so
+// with the one error for it, and the host tells it when asked at the end; an office that cannot
+// go away never says it did.
+TEST_P(Workbook, TheOfficeGoneAway) {
+    auto lose = office_->openToLose();
+    auto& h = *lose.host;
+    auto wb = h.attachExcel()->activeWorkbook();
+    ASSERT_TRUE(wb);
+    auto data = wb->sheet("Data");
+    EXPECT_EQ(data->cell(2, 1), text("North"));
+    EXPECT_FALSE(h.wentAway());
+    if (!lose.goAway) return;
+    lose.goAway();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"a cell read", [&] { data->cell(2, 1); }},
+        {"a cell written", [&] { data->setCell(1, 1, text("x")); }},
+        {"the sheets listed", [&] { wb->sheets(); }},
+        {"a chart copied", [&] { data->chartObjects().at(0)->chart()->copy(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), office::errors::Disconnected);
+    }
+    const auto gone = h.wentAway();
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(office::wentAway(*gone));
+    EXPECT_FALSE(gone->description().isEmpty());
+    h.finish();
+}
+
 }  // namespace
 }  // namespace contract
