@@ -208,5 +208,24 @@ TEST_P(Document, CaptionsOfKnownLabelsOnly) {
     EXPECT_EQ(doc->shapeCount(), 0);
 }
 
+// Copied cells as a table of the document: only cells paste so, and they add no shape. A pasted
+// picture takes a shadow and can be selected.
+TEST_P(Document, CellsAsATableAndAPicturesShadow) {
+    chart()->copyPicture();
+    EXPECT_EQ(errorOf([&] { word->pasteExcelTable(false, false, false); }),
+              office::errors::Application);
+    workbook().sheet("Data")->range("A1:C3").copy();
+    EXPECT_EQ(errorOf([&] { word->pasteExcelTable(false, false, false); }), 0);
+    EXPECT_EQ(doc->inlineShapeCount(), 0);
+    EXPECT_EQ(doc->shapeCount(), 0);
+
+    word->typeParagraph();
+    chart()->copyPicture();
+    word->paste();
+    auto shape = doc->inlineShape(1);
+    EXPECT_EQ(errorOf([&] { shape->setShadow({office::msoShadow21, 100, 15}); }), 0);
+    EXPECT_EQ(errorOf([&] { shape->select(); }), 0);
+}
+
 }  // namespace
 }  // namespace contract

@@ -101,6 +101,7 @@ class LibreOffice : public Office {
         t.documentLinksCharts = false;
         t.pictureCopyEmbeds = true;
         t.pictureEffects = false;
+        t.shadowSize = false;
         return t;
     }
 

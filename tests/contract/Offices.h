@@ -84,6 +84,8 @@ struct Traits {
     // Pasted slide pictures take rounded corners and a reflection (Impress shows neither, and
     // says so where the user picks a style).
     bool pictureEffects = true;
+    // Slide shadows take a size.
+    bool shadowSize = true;
 };
 
 // A host on an office of its own with the fixture open, and what makes that office go away as

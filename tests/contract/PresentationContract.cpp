@@ -169,6 +169,13 @@ TEST_P(Presentation, ShapesMovedAndScaledInPoints) {
 
     auto label = slide->addLabel(1, 10, 20, 200, 30);
     label->setText("Data: Revenue");
+    EXPECT_EQ(errorOf([&] {
+                  label->setWordWrap(false);
+                  label->setFontName("Liberation Sans");
+                  label->setFontSize(9);
+                  label->setFontColor(office::rgb(89, 89, 89));
+              }),
+              0);
     EXPECT_EQ(label->text(), "Data: Revenue");
     EXPECT_EQ(slide->shape(slide->shapeCount())->text(), "Data: Revenue");
 }
@@ -193,6 +200,11 @@ TEST_P(Presentation, TheWindowItsViewAndItsSelection) {
     window->unselect();
     EXPECT_NE(errorOf([&] { window->selectedShape(); }), 0);
     EXPECT_EQ(window->selectedSlide()->slideIndex(), p->slideCount());
+    auto slide = p->slide(p->slideCount());
+    auto shape = slide->shape(slide->shapeCount());
+    shape->setLeft(21);
+    shape->select();
+    EXPECT_NEAR(window->selectedShape()->left(), 21, 0.1);
 }
 
 // Picture styles: a shadow on either office; rounded corners and a reflection only where the
@@ -212,6 +224,10 @@ TEST_P(Presentation, PictureStylesTheOfficeCanShow) {
                   shape->setShadowOffsetY(3);
               }),
               0);
+    // Impress has no shadow size: its shadows are as large as the shape, which is what the
+    // program asks for.
+    EXPECT_EQ(errorOf([&] { shape->setShadowSize(100); }),
+              traits.shadowSize ? 0 : office::errors::NotSupported);
     struct Case {
         Effect effect;
         std::function<void()> apply;
