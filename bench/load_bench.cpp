@@ -54,7 +54,6 @@
 
 namespace {
 
-
 const QString StateSheet = QStringLiteral("kukukukuVovezuv");
 
 struct Book {

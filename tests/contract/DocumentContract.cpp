@@ -125,8 +125,9 @@ TEST_P(Document, PasteSpecialOfChartsAndRanges) {
     }
 }
 
-// The insertion point after each paste: after an inline item, so that the next one follows it;
-// at the start of the document after HomeKey, at its end through the document's range. A
+// Pastes one after another, wherever the insertion point stands (after the last item, at the
+// start after HomeKey, at the end through the document's range): the shapes count in the order
+// they came, so the newest is the last, which is how the program finds what it pasted. A
 // floating object comes selected, and only a selected one can be placed.
 TEST_P(Document, TheInsertionPointAfterAPaste) {
     const auto range = workbook().sheet("Data")->range("A1:C2");  // wide, the chart far less
@@ -148,7 +149,7 @@ TEST_P(Document, TheInsertionPointAfterAPaste) {
     const double rangeRatio = ratioOf(2);
     ASSERT_GT(chartRatio - rangeRatio, 0.1);
 
-    // The shapes count in the order they came: the newest is the last, even at the start.
+    // At the start of the document, yet the last.
     word->homeKey(office::wdStory);
     pasteRange();
     ASSERT_EQ(doc->inlineShapeCount(), 3);
