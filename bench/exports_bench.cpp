@@ -18,7 +18,7 @@
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "web/PHTML.h"
 
 namespace {
@@ -57,8 +57,9 @@ struct Export {
           services{*host, prompt, shell, instance, platform::OutputFolders{output.path()}} {
         startup::attachOffice(*host, state.office);
         state.exportCount = Items;
+        form.items = checkedCharts();
     }
-    images::ExportRun exportRun() { return {services, state, rows, nullptr, {}}; }
+    images::ExportRun exportRun() { return {services, state, form, nullptr}; }
 
     QTemporaryDir output;
     std::unique_ptr<office::memory::Office> host;
@@ -67,7 +68,8 @@ struct Export {
     platform::InstanceLock instance;
     run::Services services;
     run::RunState state;
-    test::ListRows rows = checkedCharts();
+    test::FormDouble<> form;
+    test::ListRows& rows = form.items;
 };
 
 template <typename F>

@@ -25,7 +25,7 @@
 #include "office/libreoffice/LibreOffice.h"
 #include "powerpoint/BatchExport.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/TestRun.h"
 
 namespace {
@@ -69,13 +69,13 @@ struct Office {
 void BM_ProgramBatchToNewSlides(benchmark::State& state) {
     auto& o = Office::get();
     if (!o.ready()) return state.SkipWithError("LibreOffice is not installed or did not start");
-    powerpoint::MainFormLink form;
-    form.list = &o.rows;
+    test::FormDouble<> form;
+    form.items = o.rows;
     auto& s = o.run->state;
     s.exportCount = static_cast<int>(o.rows.rows.size());
     s.pasteFormat = 0;
     for (auto _ : state)
-        if (!powerpoint::ExportCheckedItemsToSlides(o.run->services, s, form, {}, nullptr))
+        if (!powerpoint::ExportCheckedItemsToSlides(o.run->services, s, &form, {}, nullptr))
             return state.SkipWithError("the export stopped");
     bench::perItem(state, static_cast<int>(o.rows.rows.size()));
 }

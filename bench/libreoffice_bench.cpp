@@ -35,7 +35,7 @@
 #include "platform/Instance.h"
 #include "platform/Shell.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 
 namespace {
 
@@ -117,13 +117,14 @@ void BM_ImageFileExport(benchmark::State& state) {
     run::Services services{*o.host, prompt, shell, instance, platform::OutputFolders{root.path()}};
     run::RunState runState;
     startup::attachOffice(*o.host, runState.office);
-    test::ListRows list;
+    test::FormDouble<> form;
+    test::ListRows& list = form.items;
     const QString sheet = o.excel->activeSheet()->name();
     for (const auto& co : o.excel->activeSheet()->chartObjects())
         list.rows.push_back(
             {co->name(), {sheet, {}, {}, {}, QStringLiteral("Embedded"), {}, co->name()}, true});
     for (auto _ : state) {
-        images::ExportRun run{services, runState, list, nullptr, {}};
+        images::ExportRun run{services, runState, form, nullptr};
         images::ExportCheckedItemsToImageFiles(run, {imaging::Format::Png, true, false});
     }
     if (!prompt.texts().isEmpty())
@@ -148,7 +149,8 @@ void BM_ImageFileExportBesideLibreOfficesRendering(benchmark::State& state) {
     run::Services services{*o.host, prompt, shell, instance, platform::OutputFolders{root.path()}};
     run::RunState runState;
     startup::attachOffice(*o.host, runState.office);
-    test::ListRows list;
+    test::FormDouble<> form;
+    test::ListRows& list = form.items;
     const QString sheet = o.excel->activeSheet()->name();
     for (const auto& co : o.excel->activeSheet()->chartObjects())
         list.rows.push_back(
@@ -190,7 +192,7 @@ void BM_ImageFileExportBesideLibreOfficesRendering(benchmark::State& state) {
         renderPlain();
         plainSeconds += clock.nsecsElapsed() / 1e9;
         clock.restart();
-        images::ExportRun run{services, runState, list, nullptr, {}};
+        images::ExportRun run{services, runState, form, nullptr};
         images::ExportCheckedItemsToImageFiles(run, {imaging::Format::Png, true, false});
         exportSeconds += clock.nsecsElapsed() / 1e9;
     }

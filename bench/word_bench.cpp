@@ -11,20 +11,13 @@
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "word/PWordNewFile.h"
 #include "word/PasteSelectionToWord.h"
 
 namespace {
 
-class Form : public word::MainForm {
-  public:
-    run::ItemList& list() override { return rows; }
-    void minimise() override {}
-    void restore() override {}
-    void close() override {}
-    test::ListRows rows;
-};
+using Form = test::FormDouble<>;
 
 QByteArray desktop(int charts, int rangeRows) {
     QByteArray list, cells;
@@ -72,7 +65,7 @@ void BatchPictures(benchmark::State& state) {
             row.text = QStringLiteral("C%1").arg(i);
             row.cells = {"S", "", "1", QStringLiteral("Caption %1").arg(i % 7), "Embedded", "", ""};
             row.checked = true;
-            form->rows.rows.push_back(row);
+            form->items.rows.push_back(row);
         }
         r.state.word = r.host->attachWord();
         r.state.wordSameWidth = r.state.wordCaption = r.state.wordShadow = 1;

@@ -13,6 +13,7 @@
 #include "chrome/ProgressWindow.h"
 #include "images/DialogImageFiles.h"
 #include "layout/LayoutForm.h"
+#include "mainform/FormForExports.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "office/memory/Office.h"
@@ -113,28 +114,16 @@ int main(int argc, char** argv) {
     ok &= save(about, out, "about");
 
     // The Word dialog on the desktop's active document, when it has one.
-    class ShownForm : public word::MainForm {
-      public:
-        explicit ShownForm(mainform::UserformObj& f) : f_(f) {}
-        run::ItemList& list() override { return *f_.list(); }
-        void minimise() override {}
-        void restore() override {}
-        void close() override {}
-
-      private:
-        mainform::UserformObj& f_;
-    };
+    const auto shown = mainform::formForExports(&form);
     office::ignoreErrors([&] { state.word = host->attachWord(); });
     state.exportCount = run::countChecked(*form.list());
-    word::DialogWord dialogWord(word::WordRun{services, state, std::make_shared<ShownForm>(form)});
+    word::DialogWord dialogWord(word::WordRun{services, state, shown});
     dialogWord.setAttribute(Qt::WA_DeleteOnClose, false);
     if (dialogWord.Form_Load()) ok &= save(dialogWord, out, "word-dialog");
     dialogWord.hide();
 
     // The export to slides: its dialog, the picture styles and the layout window.
-    run::FormLink link;
-    link.list = form.list();
-    powerpoint::Dialog slides(services, state, link);
+    powerpoint::Dialog slides(services, state, shown);
     slides.setAttribute(Qt::WA_DeleteOnClose, false);
     slides.Form_Load();
     ok &= save(slides, out, "slides-dialog");
@@ -150,18 +139,17 @@ int main(int argc, char** argv) {
 
     // The file exports' dialogs.
     platform::RecordingChooser chooser;
-    images::ExportTarget target{*form.list(), [] {}};
-    web::DialogHTML web(services, state, target);
+    web::DialogHTML web(services, state, shown);
     web.setAttribute(Qt::WA_DeleteOnClose, false);
     web.Form_Load();
     ok &= save(web, out, "web-dialog");
     web.hide();
-    pdf::DialogPDF pdfDialog(services, state, chooser, target);
+    pdf::DialogPDF pdfDialog(services, state, chooser, shown);
     pdfDialog.setAttribute(Qt::WA_DeleteOnClose, false);
     pdfDialog.Form_Load();
     ok &= save(pdfDialog, out, "pdf-dialog");
     pdfDialog.hide();
-    images::DialogImageFiles files(services, state, chooser, target);
+    images::DialogImageFiles files(services, state, chooser, shown);
     files.setAttribute(Qt::WA_DeleteOnClose, false);
     files.Form_Load();
     ok &= save(files, out, "image-files-dialog");

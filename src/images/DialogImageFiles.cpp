@@ -34,12 +34,13 @@ std::optional<QString> FolderBrowser(platform::Chooser& chooser, const QString& 
 }
 
 DialogImageFiles::DialogImageFiles(run::Services& services, run::RunState& state,
-                                   platform::Chooser& chooser, ExportTarget target, QWidget* parent)
+                                   platform::Chooser& chooser, std::shared_ptr<run::MainForm> form,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       services_(services),
       state_(state),
       chooser_(chooser),
-      target_(std::move(target)) {
+      form_(std::move(form)) {
     setObjectName(QStringLiteral("DialogImageFiles"));
     state_.windows.add(this);
     setWindowTitle(QStringLiteral("Corvane to Files"));
@@ -143,7 +144,7 @@ void DialogImageFiles::ContinueOk_Click() {
 
 void DialogImageFiles::confirm(const ImageFilesOptions& o) {
     chrome::ShownProgress progress(4, state_.exportCount, state_.windows);
-    ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
+    ExportRun run{services_, state_, *form_, &progress};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     ExportCheckedItemsToImageFiles(run, o);

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
+#include <memory>
 
 #include "images/ExportRun.h"
 #include "images/PasteToImagesFiles.h"
@@ -20,17 +20,11 @@ class ThemedButton;
 
 namespace images {
 
-// What the dialog needs to start an export: the list and the main form's close.
-struct ExportTarget {
-    run::ItemList& list;
-    std::function<void()> closeMainForm;
-};
-
 class DialogImageFiles : public QWidget {
     Q_OBJECT
   public:
     DialogImageFiles(run::Services& services, run::RunState& state, platform::Chooser& chooser,
-                     ExportTarget target, QWidget* parent = nullptr);
+                     std::shared_ptr<run::MainForm> form, QWidget* parent = nullptr);
 
     void Form_Load();
     void Option3_Click();
@@ -49,7 +43,7 @@ class DialogImageFiles : public QWidget {
     run::Services& services_;
     run::RunState& state_;
     platform::Chooser& chooser_;
-    ExportTarget target_;
+    std::shared_ptr<run::MainForm> form_;  // never null
     std::array<QRadioButton*, 5> formats_{};
     QRadioButton* Option3_ = nullptr;
     QRadioButton* Option4_ = nullptr;

@@ -14,7 +14,7 @@ void ExportRun::finish() {
     if (state.office.excel)
         office::ignoreErrors([&] { state.office.excel->setScreenUpdating(true); });
     if (progress) progress->close();
-    if (closeMainForm) closeMainForm();
+    form.unload();
 }
 
 imaging::Image ExportRun::copyPicture(const run::ListRow& row) {

@@ -1,10 +1,9 @@
 #pragma once
 
-// What every file export (image files, PDF, web page) works with: the run, the main form's list,
-// the progress it advances, and the main form it closes at the end.
+// What every file export (image files, PDF, web page) works with: the run, the main form whose
+// list it reads and which it closes at the end, and the progress it advances.
 
 #include <QString>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "office/Drawing.h"
 #include "run/ExportProgress.h"
 #include "run/ItemList.h"
+#include "run/MainForm.h"
 #include "run/RunState.h"
 #include "run/Services.h"
 
@@ -21,9 +21,11 @@ namespace images {
 struct ExportRun {
     run::Services& services;
     run::RunState& state;
-    run::ItemList& list;
-    run::ExportProgress* progress = nullptr;  // none in selection exports
-    std::function<void()> closeMainForm;      // unloads the main form; may be empty
+    run::MainForm& form;
+    run::ExportProgress* progress = nullptr;  // advanced once per item when set
+
+    // The form's rows.
+    run::ItemList& list() { return form.list(); }
 
     // AdvanceExportProgress, when a progress shows.
     void advance();

@@ -67,8 +67,8 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
 
     QStringList failed;
     QString unwritten;  // why a file could not be written, the first time
-    for (int i = 0; i < run.list.rowCount(); ++i) {
-        const run::ListRow row = run.list.row(i);
+    for (int i = 0; i < run.list().rowCount(); ++i) {
+        const run::ListRow row = run.list().row(i);
         try {
             if (!row.checked || !sheetVisible(state, row.sheet())) continue;
             const imaging::Image image = imaging::Image::fromPicture(run.picture(row, {}));

@@ -18,23 +18,41 @@ void append(ItemTable& table, Item item, const AfterRow& afterRow) {
     if (afterRow) afterRow(table.back());
 }
 
-void CollectEmbeddedCharts(office::Workbook& wb, ItemTable& table, const AfterRow& afterRow) {
+// A sheet's order as the user counts the sheets: its Index without the state sheet, which the
+// program inserts before the user's active sheet, hidden.
+class SheetOrder {
+  public:
+    explicit SheetOrder(const office::Workbook& wb) {
+        if (auto state = wb.sheet(StateSheetName)) stateIndex_ = state->index();
+    }
+    int operator()(int index) const {
+        return stateIndex_ && index > stateIndex_ ? index - 1 : index;
+    }
+
+  private:
+    int stateIndex_ = 0;
+};
+
+void CollectEmbeddedCharts(office::Workbook& wb, const SheetOrder& order, ItemTable& table,
+                           const AfterRow& afterRow) {
     for (const auto& ws : wb.worksheets()) {
         if (ws->visible() != office::xlSheetVisible) continue;
         const auto charts = ws->chartObjects();
         if (charts.empty()) continue;
         const QString sheet = ws->name();
-        const int index = ws->index();
+        const int index = order(ws->index());
         // Hidden chart objects are items too.
         for (const auto& co : charts)
             append(table, Item{co->name(), sheet, {}, index, true, TypeEmbedded, {}, {}}, afterRow);
     }
 }
 
-void CollectChartSheets(office::Workbook& wb, ItemTable& table, const AfterRow& afterRow) {
+void CollectChartSheets(office::Workbook& wb, const SheetOrder& order, ItemTable& table,
+                        const AfterRow& afterRow) {
     for (const auto& cs : wb.charts()) {
         if (cs->visible() != office::xlSheetVisible) continue;
-        append(table, Item{ChartSheetText, cs->name(), {}, cs->index(), true, TypeChart, {}, {}},
+        append(table,
+               Item{ChartSheetText, cs->name(), {}, order(cs->index()), true, TypeChart, {}, {}},
                afterRow);
     }
 }
@@ -47,8 +65,8 @@ struct SheetFacts {
 };
 
 // Errors are ignored name by name: a name that cannot be resolved is skipped.
-void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, const NameList& names,
-                        ItemTable& table, const AfterRow& afterRow) {
+void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, const SheetOrder& order,
+                        const NameList& names, ItemTable& table, const AfterRow& afterRow) {
     if (names.entries().empty()) return;
     // A name's range must lie in this workbook: on one of its sheets.
     std::unordered_map<const office::Sheet*, std::optional<SheetFacts>> sheets;
@@ -67,7 +85,7 @@ void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, const NameLi
             if (!facts) {
                 const office::Sheet& sheet = n.range->worksheet();
                 facts = SheetFacts{sheet.name(), sheet.visible() == office::xlSheetVisible,
-                                   sheet.index()};
+                                   order(sheet.index())};
             }
             // The reserved names are ours even when edited to point elsewhere.
             if (!n.visible || facts->name == StateSheetName || isReservedName(n.fullName)) continue;
@@ -145,9 +163,10 @@ void BuildItemTable(office::Excel& excel, office::Workbook& workbook, ItemTable&
 
 void BuildItemTable(office::Excel& excel, office::Workbook& workbook, const NameList& names,
                     ItemTable& table, const AfterRow& afterRow) {
-    CollectEmbeddedCharts(workbook, table, afterRow);
-    CollectChartSheets(workbook, table, afterRow);
-    CollectNamedRanges(excel, workbook, names, table, afterRow);
+    const SheetOrder order(workbook);
+    CollectEmbeddedCharts(workbook, order, table, afterRow);
+    CollectChartSheets(workbook, order, table, afterRow);
+    CollectNamedRanges(excel, workbook, order, names, table, afterRow);
 }
 
 QString nameWithoutSheet(office::Excel& excel, const QString& name) {

@@ -33,7 +33,7 @@ struct Item {
     QString name;        // chart object name, "{Chart Sheet}" or the name without its sheet prefix
     QString sheet;       // the sheet that holds it
     QString slide;       // slide number, empty
-    int sheetOrder = 0;  // the sheet's Index
+    int sheetOrder = 0;  // the sheet's Index, the state sheet not counted
     bool checked = true;
     QString type;   // "Embedded", "Chart" or "Range"
     QString order;  // empty, or "New"

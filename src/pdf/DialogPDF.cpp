@@ -23,12 +23,12 @@ using images::named;
 }  // namespace
 
 DialogPDF::DialogPDF(run::Services& services, run::RunState& state, platform::Chooser& chooser,
-                     images::ExportTarget target, QWidget* parent)
+                     std::shared_ptr<run::MainForm> form, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       services_(services),
       state_(state),
       chooser_(chooser),
-      target_(std::move(target)) {
+      form_(std::move(form)) {
     setObjectName(QStringLiteral("DialogPDF"));
     state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Corvane to PDF"));
@@ -138,7 +138,7 @@ void DialogPDF::ContinueOk_Click() {
 void DialogPDF::confirm(const run::PdfExportSettings& chosen) {
     state_.pdf = chosen;
     chrome::ShownProgress progress(3, state_.exportCount, state_.windows);
-    images::ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
+    images::ExportRun run{services_, state_, *form_, &progress};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     YesPaste6PDF(run, state_.pdf);

@@ -21,7 +21,7 @@ class DialogPDF : public QWidget {
     Q_OBJECT
   public:
     DialogPDF(run::Services& services, run::RunState& state, platform::Chooser& chooser,
-              images::ExportTarget target, QWidget* parent = nullptr);
+              std::shared_ptr<run::MainForm> form, QWidget* parent = nullptr);
 
     void Form_Load();
     void CoverT_Click();
@@ -41,7 +41,7 @@ class DialogPDF : public QWidget {
     run::Services& services_;
     run::RunState& state_;
     platform::Chooser& chooser_;
-    images::ExportTarget target_;
+    std::shared_ptr<run::MainForm> form_;  // never null
     QLabel* Label1_ = nullptr;
     QLineEdit* txtAmount_ = nullptr;
     QCheckBox* CoverT_ = nullptr;

@@ -118,12 +118,12 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
     state.progress.exportDone = 0;
     QStringList missing, drawn;
     int page = 0;
-    for (int i = 0; i < run.list.rowCount(); ++i) {
-        const run::ListRow row = run.list.row(i);
+    for (int i = 0; i < run.list().rowCount(); ++i) {
+        const run::ListRow row = run.list().row(i);
         office::Picture picture;
         try {
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-            run.list.selectRow(i);
+            run.list().selectRow(i);
             ++page;
             // Vector where the office draws one: sharp at any zoom and in print.
             picture = run.picture(row, {true});

@@ -110,18 +110,18 @@ void AddSourceLabel(run::Services& services, run::RunState& state) {
     window->unselect();
 }
 
-QString LinkRefusal(run::Services& services, const run::RunState& state, const MainFormLink& form) {
-    if (state.pasteFormat != 3 || !form.list) return {};
+QString LinkRefusal(run::Services& services, const run::RunState& state, run::MainForm* form) {
+    if (state.pasteFormat != 3 || !form) return {};
     QString why;
     ignoreErrors([&] {
         auto pp = services.host.attachPowerPoint();
-        why = run::linkRefusal(*form.list,
+        why = run::linkRefusal(form->list(),
                                [&](office::LinkedItem item) { return app(pp).linkRefusal(item); });
     });
     return why;
 }
 
-bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, MainFormLink& form,
+bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, run::MainForm* form,
                                 const SlideExportOptions& options, run::ExportProgress* progress) {
     auto& ctx = state.office;
     auto& run = state.powerPoint;
@@ -134,7 +134,7 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
         ignoreErrors([&] { must(ctx.excel).setScreenUpdating(true); });
         ignoreErrors([&] { must(ctx.excel).setWindowState(xlMaximized); });
         closeProgress();
-        ignoreErrors([&] { form.restore(); });
+        if (form) ignoreErrors([&] { form->restore(); });
         run.placementDone = false;
     };
 
@@ -144,9 +144,9 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
         services.prompt.show({why, platform::Icon::Exclamation, platform::Buttons::Ok, true});
         return false;
     }
-    form.minimise();
+    if (form) form->minimise();
     ReadSlideExportOptions(services, state);
-    const bool predefined = form.predefinedSlides();
+    const bool predefined = form && form->predefinedSlides();
     QString itemName;
     try {
         if (!ctx.presentation)
@@ -173,9 +173,9 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
         int exported = 0;
         state.progress.exportDone = 0;
         state.progress.exportTotal = state.exportCount;
-        const int rows = form.list ? form.list->rowCount() : 0;
+        const int rows = form ? form->list().rowCount() : 0;
         for (int i = 0; i < rows; ++i) {
-            const run::ListRow row = form.list->row(i);
+            const run::ListRow row = form->list().row(i);
             itemName = row.text == inventory::ChartSheetText ? row.sheet() : row.text;
             if (row.checked && sheetOf(wb, row.sheet())->visible() == office::xlSheetVisible) {
                 if (predefined) {
@@ -190,7 +190,7 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
                     run.currentSlideIndex = startCount + exported;
                     pp()->activeWindow()->gotoSlide(run.currentSlideIndex);
                 }
-                form.list->selectRow(i);
+                form->list().selectRow(i);
                 if (progress)
                     progress->AdvanceExportProgress(state.progress.exportDone,
                                                     state.progress.exportTotal);
@@ -246,7 +246,7 @@ bool ExportCheckedItemsToSlides(run::Services& services, run::RunState& state, M
     ignoreErrors([&] { must(ctx.excel).setWindowState(xlMaximized); });
     ignoreErrors([&] { must(must(ctx.excel).activeSheet()).setRowsHidden(1, 500000, false); });
     ignoreErrors([&] { pp()->activeWindow()->setViewType(run.savedViewType); });
-    ignoreErrors([&] { form.unload(); });
+    if (form) ignoreErrors([&] { form->unload(); });
     return true;
 }
 

@@ -69,7 +69,8 @@ QString Dialog::formatPhrase(int pasteFormat) {
     return {};
 }
 
-Dialog::Dialog(run::Services& services, run::RunState& state, MainFormLink form, QWidget* parent)
+Dialog::Dialog(run::Services& services, run::RunState& state, std::shared_ptr<run::MainForm> form,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       services_(services),
       state_(state),
@@ -188,7 +189,7 @@ bool Dialog::timerEnabled(int index) const {
 void Dialog::Form_Load() {
     auto& ctx = state_.office;
     if (ctx.excel) ignoreErrors([&] { ctx.workbook = ctx.excel->activeWorkbook(); });
-    const bool predefined = form_.predefinedSlides();
+    const bool predefined = form_ && form_->predefinedSlides();
     if (predefined) SlideTitle_->setEnabled(false);
     Styles_->setVisible(state_.pasteFormat == 0);
     CheckShadow_->setVisible(state_.pasteFormat != 0);
@@ -210,7 +211,7 @@ void Dialog::Form_Load() {
     if (state_.exportCount < 1) {
         ContinueOk_->hide();
         setStatus(NothingSelected, false);
-    } else if (const QString why = LinkRefusal(services_, state_, form_); !why.isEmpty()) {
+    } else if (const QString why = LinkRefusal(services_, state_, form_.get()); !why.isEmpty()) {
         ContinueOk_->setEnabled(false);
         setStatus(why, true);
     } else {
@@ -251,7 +252,7 @@ void Dialog::confirm(const SlideExportOptions& options) {
         setStatus(NoPowerPointText, true);
         return;
     }
-    if (const QString why = LinkRefusal(services_, state_, form_); !why.isEmpty()) {
+    if (const QString why = LinkRefusal(services_, state_, form_.get()); !why.isEmpty()) {
         ContinueOk_->setEnabled(false);
         setStatus(why, true);
         return;
@@ -263,11 +264,11 @@ void Dialog::confirm(const SlideExportOptions& options) {
     // Gone from the screen before the export starts; closed (and deleted) once it has returned,
     // so that nothing the export runs deletes the dialog under its own click.
     QPointer<Dialog> self(this);
-    MainFormLink form = form_;
+    const auto form = form_;
     auto& services = services_;
     auto& state = state_;
     hide();
-    ExportCheckedItemsToSlides(services, state, form, options, &progress);
+    ExportCheckedItemsToSlides(services, state, form.get(), options, &progress);
     if (self) self->close();
 }
 
@@ -292,7 +293,7 @@ void Dialog::CreateBlankPPT_Click() {
     QString name;
     ignoreErrors([&] { name = activePresentation(*pp).name(); });
     setStatus(summary(name), false);
-    form_.setActiveFile(name);
+    if (form_) form_->setActiveFile(name);
     Text2_->setText(name + QLatin1Char(' '));
 }
 
@@ -300,9 +301,9 @@ void Dialog::ThemedButton1_Click() {
     auto& ctx = state_.office;
     ignoreErrors([&] { setStatus({}, false); });
     ignoreErrors([&] { showMinimized(); });
-    ignoreErrors([&] { form_.minimise(); });
+    if (form_) ignoreErrors([&] { form_->minimise(); });
     ignoreErrors([&] { must(ctx.excel).run(HostMacro); });
-    ignoreErrors([&] { form_.restore(); });
+    if (form_) ignoreErrors([&] { form_->restore(); });
     ignoreErrors([&] { showNormal(); });
     setLabel1Width(10);
     Timer2_.start();
@@ -314,13 +315,13 @@ void Dialog::ThemedButton1_Click() {
         auto active = ctx.powerPoint->activePresentation();
         if (!active)
             throw office::Error(office::errors::ObjectRequired, QStringLiteral("Object required"));
-        if (form_.predefinedSlides() && form_.list) {
-            const auto count = run::countPredefinedSlides(*form_.list, active->slideCount());
+        if (form_ && form_->predefinedSlides()) {
+            const auto count = run::countPredefinedSlides(form_->list(), active->slideCount());
             state_.exportCount = count.exportCount;
             if (!count.warning.isEmpty()) state_.slideNumberWarning = count.warning;
         }
         const QString name = active->name();
-        form_.setActiveFile(name);
+        if (form_) form_->setActiveFile(name);
         // The confirm button follows what this presentation allows.
         if (state_.slideNumberWarning.isEmpty()) {
             setStatus(summary(name), false);
@@ -336,7 +337,7 @@ void Dialog::ThemedButton1_Click() {
         Timer1_.stop();
     } catch (const office::Error&) {
         close();
-        ignoreErrors([&] { form_.restore(); });
+        if (form_) ignoreErrors([&] { form_->restore(); });
     }
 }
 
@@ -371,7 +372,8 @@ void Dialog::Timer2_Timer() {
     widen(Timer2_);
 }
 
-Dialog* openDialog(run::Services& services, run::RunState& state, MainFormLink form) {
+Dialog* openDialog(run::Services& services, run::RunState& state,
+                   std::shared_ptr<run::MainForm> form) {
     closeWindows(state);
     auto* dialog = new Dialog(services, state, std::move(form));
     dialog->Form_Load();

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "powerpoint/BatchExport.h"
 #include "run/RunState.h"
@@ -20,7 +21,7 @@ namespace powerpoint {
 class Dialog : public QWidget {
     Q_OBJECT
   public:
-    Dialog(run::Services& services, run::RunState& state, MainFormLink form,
+    Dialog(run::Services& services, run::RunState& state, std::shared_ptr<run::MainForm> form,
            QWidget* parent = nullptr);
 
     void Form_Load();
@@ -56,7 +57,7 @@ class Dialog : public QWidget {
 
     run::Services& services_;
     run::RunState& state_;
-    MainFormLink form_;
+    std::shared_ptr<run::MainForm> form_;  // null when no form is open
     QLabel* Label1_ = nullptr;
     QLabel* Label7_ = nullptr;
     QLineEdit* Text2_ = nullptr;
@@ -77,7 +78,8 @@ class Dialog : public QWidget {
 };
 
 // Opens the dialog for the main form's "Continue".
-Dialog* openDialog(run::Services& services, run::RunState& state, MainFormLink form);
+Dialog* openDialog(run::Services& services, run::RunState& state,
+                   std::shared_ptr<run::MainForm> form);
 
 // Closes the windows of the PowerPoint export that are open.
 void closeWindows(run::RunState& state);

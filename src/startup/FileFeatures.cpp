@@ -2,41 +2,38 @@
 
 #include "images/DialogImageFiles.h"
 #include "images/PasteToImagesFiles.h"
+#include "mainform/FormForExports.h"
 #include "pdf/DialogPDF.h"
-#include "startup/FormLink.h"
 #include "web/DialogHTML.h"
 
 namespace startup {
 
-std::optional<images::ExportTarget> formTarget(Run& run) {
-    auto link = mainFormLink(run);
-    if (!link.list) {
-        run.services.prompt.warn(QStringLiteral("The main form is not open."));
-        return std::nullopt;
-    }
-    return images::ExportTarget{*link.list, link.unload};
+std::shared_ptr<run::MainForm> formTarget(Run& run) {
+    auto form = mainform::formForExports(run.mainForm);
+    if (!form) run.services.prompt.warn(QStringLiteral("The main form is not open."));
+    return form;
 }
 
 void addFileFeatures(Features& f, std::shared_ptr<platform::Chooser> chooser) {
     f.imageFilesDialog = [chooser](Run& run) {
-        auto target = formTarget(run);
-        if (!target) return;
+        auto form = formTarget(run);
+        if (!form) return;
         auto* dialog =
-            new images::DialogImageFiles(run.services, run.state, *chooser, std::move(*target));
+            new images::DialogImageFiles(run.services, run.state, *chooser, std::move(form));
         dialog->Form_Load();
         dialog->show();
     };
     f.pdfDialog = [chooser](Run& run) {
-        auto target = formTarget(run);
-        if (!target) return;
-        auto* dialog = new pdf::DialogPDF(run.services, run.state, *chooser, std::move(*target));
+        auto form = formTarget(run);
+        if (!form) return;
+        auto* dialog = new pdf::DialogPDF(run.services, run.state, *chooser, std::move(form));
         dialog->Form_Load();
         dialog->show();
     };
     f.webDialog = [](Run& run) {
-        auto target = formTarget(run);
-        if (!target) return;
-        auto* dialog = new web::DialogHTML(run.services, run.state, std::move(*target));
+        auto form = formTarget(run);
+        if (!form) return;
+        auto* dialog = new web::DialogHTML(run.services, run.state, std::move(form));
         dialog->Form_Load();
         dialog->show();
     };

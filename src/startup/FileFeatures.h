@@ -12,8 +12,7 @@ namespace startup {
 // as an image file, and the closing of their dialogs with the main form.
 void addFileFeatures(Features& features, std::shared_ptr<platform::Chooser> chooser);
 
-// The open main form's list and its close, for a file export dialog; none, with a message, when
-// no form is open.
-std::optional<images::ExportTarget> formTarget(Run& run);
+// The open main form, for a file export dialog; null, with a message, when no form is open.
+std::shared_ptr<run::MainForm> formTarget(Run& run);
 
 }  // namespace startup

@@ -1,9 +1,9 @@
 #include "startup/SlideFeatures.h"
 
 #include "layout/LayoutForm.h"
+#include "mainform/FormForExports.h"
 #include "powerpoint/Dialog.h"
 #include "powerpoint/SelectionExport.h"
-#include "startup/FormLink.h"
 
 namespace startup {
 
@@ -13,7 +13,7 @@ void addSlideFeatures(Features& f) {
         powerpoint::ExportSelectionToPowerPoint(run.services, run.state, pasteFormat);
     };
     f.powerPointDialog = [](Run& run) {
-        powerpoint::openDialog(run.services, run.state, mainFormLink(run));
+        powerpoint::openDialog(run.services, run.state, mainform::formForExports(run.mainForm));
     };
     f.closeWindows.push_back([](Run& run) { powerpoint::closeWindows(run.state); });
 }

@@ -5,13 +5,13 @@
 #include <QPointer>
 
 #include "images/DialogImageFiles.h"
+#include "mainform/FormForExports.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "pdf/DialogPDF.h"
 #include "platform/widgets/DialogChooser.h"
 #include "powerpoint/Dialog.h"
 #include "startup/FileFeatures.h"
-#include "startup/FormLink.h"
 #include "startup/WordFeatures.h"
 #include "web/DialogHTML.h"
 #include "word/DialogWord.h"
@@ -175,7 +175,8 @@ ExportRequest readExportRequest(const QProcessEnvironment& env, const QString& c
 
 void addUnattendedExport(Features& f, const ExportOptions& o) {
     f.powerPointDialog = [o](Run& run) {
-        auto* dialog = new powerpoint::Dialog(run.services, run.state, mainFormLink(run));
+        auto* dialog =
+            new powerpoint::Dialog(run.services, run.state, mainform::formForExports(run.mainForm));
         dialog->Form_Load();
         confirmUnshown(run, dialog, [&](powerpoint::SlideExportOptions& chosen) {
             chosen.captionsAsTitles = o.captions.value_or(chosen.captionsAsTitles);
@@ -191,10 +192,10 @@ void addUnattendedExport(Features& f, const ExportOptions& o) {
             });
     };
     f.webDialog = [o](Run& run) {
-        auto target = formTarget(run);
-        if (!target) return;
+        auto form = formTarget(run);
+        if (!form) return;
         if (!o.to.isEmpty()) run.services.folders.web = o.to;
-        auto* dialog = new web::DialogHTML(run.services, run.state, std::move(*target));
+        auto* dialog = new web::DialogHTML(run.services, run.state, std::move(form));
         dialog->Form_Load();
         confirmUnshown(run, dialog, [&](run::WebExportSettings& chosen) {
             if (o.captions) chosen.titles = *o.captions ? 1 : 0;
@@ -202,9 +203,9 @@ void addUnattendedExport(Features& f, const ExportOptions& o) {
     };
     auto chooser = std::make_shared<platform::DialogChooser>();  // never asked: nobody answers
     f.pdfDialog = [o, chooser](Run& run) {
-        auto target = formTarget(run);
-        if (!target) return;
-        auto* dialog = new pdf::DialogPDF(run.services, run.state, *chooser, std::move(*target));
+        auto form = formTarget(run);
+        if (!form) return;
+        auto* dialog = new pdf::DialogPDF(run.services, run.state, *chooser, std::move(form));
         dialog->Form_Load();
         confirmUnshown(run, dialog, [&](run::PdfExportSettings& chosen) {
             chosen.captions = o.captions.value_or(chosen.captions);
@@ -213,11 +214,11 @@ void addUnattendedExport(Features& f, const ExportOptions& o) {
         });
     };
     f.imageFilesDialog = [o, chooser](Run& run) {
-        auto target = formTarget(run);
-        if (!target) return;
+        auto form = formTarget(run);
+        if (!form) return;
         if (!o.to.isEmpty()) run.state.imageExportFolder = o.to;
         auto* dialog =
-            new images::DialogImageFiles(run.services, run.state, *chooser, std::move(*target));
+            new images::DialogImageFiles(run.services, run.state, *chooser, std::move(form));
         dialog->Form_Load();
         confirmUnshown(run, dialog, [](images::ImageFilesOptions&) {});
     };

@@ -23,12 +23,12 @@ const QChar CR(13);
 using images::named;
 }  // namespace
 
-DialogHTML::DialogHTML(run::Services& services, run::RunState& state, images::ExportTarget target,
-                       QWidget* parent)
+DialogHTML::DialogHTML(run::Services& services, run::RunState& state,
+                       std::shared_ptr<run::MainForm> form, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       services_(services),
       state_(state),
-      target_(std::move(target)) {
+      form_(std::move(form)) {
     setObjectName(QStringLiteral("DialogHTML"));
     state_.windows.add(this, run::WindowKind::ExportDialog);
     setWindowTitle(QStringLiteral("Paste to HTML"));
@@ -143,9 +143,9 @@ void DialogHTML::ContinueOk_Click() {
 
 void DialogHTML::confirm(const run::WebExportSettings& chosen) {
     state_.web = chosen;
-    state_.exportCount = run::countChecked(target_.list);
+    state_.exportCount = run::countChecked(form_->list());
     chrome::ShownProgress progress(2, state_.exportCount, state_.windows);
-    images::ExportRun run{services_, state_, target_.list, &progress, target_.closeMainForm};
+    images::ExportRun run{services_, state_, *form_, &progress};
     // Hidden, not yet closed: the window must outlive the click that runs the export.
     hide();
     if (state_.web.sameWidth == 0)

@@ -20,7 +20,7 @@ namespace web {
 class DialogHTML : public QWidget {
     Q_OBJECT
   public:
-    DialogHTML(run::Services& services, run::RunState& state, images::ExportTarget target,
+    DialogHTML(run::Services& services, run::RunState& state, std::shared_ptr<run::MainForm> form,
                QWidget* parent = nullptr);
 
     void Form_Load();
@@ -40,7 +40,7 @@ class DialogHTML : public QWidget {
   private:
     run::Services& services_;
     run::RunState& state_;
-    images::ExportTarget target_;
+    std::shared_ptr<run::MainForm> form_;  // never null
     QLabel* Label1_ = nullptr;
     QLabel* Label2_ = nullptr;
     QCheckBox* Check1_ = nullptr;

@@ -10,6 +10,7 @@
 #include "images/FileNames.h"
 #include "imaging/Image.h"
 #include "inventory/Items.h"
+#include "inventory/Locate.h"
 #include "office/Error.h"
 #include "platform/Files.h"
 
@@ -136,8 +137,8 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
         services.prompt.warn(why);
         run.finish();
     };
-    for (int r = 1; r <= run.list.rowCount(); ++r) {
-        const run::ListRow row = run.list.row(r - 1);
+    for (int r = 1; r <= run.list().rowCount(); ++r) {
+        const run::ListRow row = run.list().row(r - 1);
         imaging::Image image;
         try {
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
@@ -218,33 +219,27 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
         };
         publish(office::xlSourceRange, spacerName, QStringLiteral("B1:B4"), {});
 
-        for (int r = 0; r < run.list.rowCount(); ++r) {
-            const run::ListRow row = run.list.row(r);
+        for (int r = 0; r < run.list().rowCount(); ++r) {
+            const run::ListRow row = run.list().row(r);
             at = row;
             if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
-            run.list.selectRow(r);
+            run.list().selectRow(r);
             run.advance();
             const QString title = settings.titles == 1 ? row.caption() : QString();
-            if (row.text == inventory::ChartSheetText) {
-                auto sheet = wb.sheet(row.sheet());
-                sheet->select();
+            const auto kind = inventory::kindOf(row.text, row.type());
+            if (kind == inventory::Located::Kind::ChartSheet) {
+                run::locate(&wb, row).sheet->select();
                 publish(office::xlSourceChart, excel.activeSheet()->name(), {}, title);
                 published << row.key();
-            } else if (row.type() == inventory::TypeEmbedded) {
+            } else if (kind == inventory::Located::Kind::ChartObject) {
                 ++embedded;
-                auto sheet = wb.sheet(row.sheet());
-                sheet->select();
-                auto active = excel.activeSheet();
-                std::shared_ptr<office::ChartObject> chart;
-                for (const auto& co : active->chartObjects())
-                    if (co->name() == row.text) chart = co;
-                if (!chart)
-                    throw office::Error(office::errors::NotFound,
-                                        QStringLiteral("Subscript out of range"));
-                const auto tl = chart->topLeftCell().first();
-                const auto br = chart->bottomRightCell().first();
+                const auto item = run::locate(&wb, row);
+                item.sheet->select();
+                // The chart stands on its cells: those are what the page shows.
+                const auto tl = item.chartObject->topLeftCell().first();
+                const auto br = item.chartObject->bottomRightCell().first();
                 publish(
-                    office::xlSourceRange, active->name(),
+                    office::xlSourceRange, item.sheet->name(),
                     office::formatAddress({office::CellRect{tl.top, tl.left, br.bottom, br.right}}),
                     title);
                 published << row.key();

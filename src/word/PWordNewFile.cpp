@@ -104,7 +104,7 @@ void exportLoop(WordRun& run, Format format) {
         if (!lost) return false;
         warnMinimised(run, run::stoppedAt(row, lost->description()));
         state.officeGoneSaid = true;
-        run.form->close();
+        run.form->unload();
         state.word.reset();
         return true;
     };
@@ -151,7 +151,7 @@ void exportLoop(WordRun& run, Format format) {
     // The insertion point goes to the start of its line: the view stays on the last item.
     if (format != Format::Editable) ignoreErrors([&] { word->homeKey(office::wdLine); });
     ignoreErrors([&] { word->activate(); });
-    run.form->close();
+    run.form->unload();
     state.word.reset();
 }
 

@@ -11,6 +11,7 @@
 #include "office/Word.h"
 #include "run/ExportProgress.h"
 #include "run/ItemList.h"
+#include "run/MainForm.h"
 #include "run/RunState.h"
 #include "run/Services.h"
 
@@ -18,21 +19,11 @@ namespace word {
 
 class DialogWord;
 
-// The main form as the Word export sees it.
-class MainForm {
-  public:
-    virtual ~MainForm() = default;
-    virtual run::ItemList& list() = 0;
-    virtual void minimise() = 0;
-    virtual void restore() = 0;
-    virtual void close() = 0;  // stores the list and ends the run's windows
-};
-
 // What one Word export works with.
 struct WordRun {
     run::Services& services;
     run::RunState& state;
-    std::shared_ptr<MainForm> form;
+    std::shared_ptr<run::MainForm> form;
     run::ExportProgress* progress = nullptr;  // advanced once per item when set
 };
 

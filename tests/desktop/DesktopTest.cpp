@@ -289,6 +289,13 @@ TEST_F(Desktop, CaptionOnTheSecondRowIsStoredAndLibreOfficeLives) {
     EXPECT_TRUE(chrome::shadowMargins(form).isNull())
         << "no compositor under openbox: no shadow band";
     ASSERT_GE(form->list()->rowCount(), 2);
+    // Sheet order as the workbook's own sheets count, the user's hidden "Hidden" among them; the
+    // state sheet, just inserted before the user's active sheet, is not one of them.
+    QStringList orders;
+    for (int i = 0; i < form->list()->rowCount(); ++i)
+        orders << form->list()->row(i).sheet() + '=' + form->list()->row(i).sheetOrder();
+    orders.removeDuplicates();
+    EXPECT_EQ(orders, QStringList({"Data=1", "Trend=2", "My data=4"}));
     const QString key = form->list()->row(1).key();
     run.typeCaption(1, QStringLiteral("Second row only"));
 

@@ -17,9 +17,9 @@ struct Dialog : test::OpenDialog<images::DialogImageFiles> {
     explicit Dialog(int exportCount)
         : OpenDialog(exportCount,
                      {test::chartRow("Chart 1", "Data", false), test::chartRow("Chart 2", "Data")},
-                     [](ExportFixture& f, platform::Chooser& chooser, images::ExportTarget target) {
+                     [](ExportFixture& f, platform::Chooser& chooser) {
                          return new images::DialogImageFiles(f.t.services, f.t.state, chooser,
-                                                             target);
+                                                             f.form);
                      }) {}
 };
 
@@ -69,7 +69,7 @@ TEST(DialogImageFiles, ConfirmExportsWithTheChosenFormatAndNamesAndCloses) {
     QTest::mouseClick(d.child<QPushButton>("ContinueOk"), Qt::LeftButton);
     EXPECT_EQ(ExportFixture::files(d.f.t.services.folders.images()), QStringList{"2.jpg"});
     EXPECT_TRUE(d.f.t.shell.opened().isEmpty());
-    EXPECT_EQ(d.f.formClosed, 1);
+    EXPECT_EQ(d.f.formClosed(), 1);
     EXPECT_FALSE(d.dialog && d.dialog->isVisible());
 }
 

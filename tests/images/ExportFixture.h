@@ -1,7 +1,7 @@
 #pragma once
 
-// A file export on a small built-in desktop: a list of rows as the main form would hand it,
-// and the seams recorded.
+// A file export on a small built-in desktop: a stand-in main form with the rows it would hand
+// over, and the seams recorded.
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include "images/ExportRun.h"
 #include "platform/Choosers.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/TestRun.h"
 
 namespace test {
@@ -70,29 +70,29 @@ struct ExportFixture {
     explicit ExportFixture(const QByteArray& json = ExportDesktop) : t(hostFromJson(json)) {
         startup::attachOffice(*t.host, t.state.office);
     }
-    images::ExportRun exportRun() {
-        return {t.services, t.state, list, nullptr, [this] { ++formClosed; }};
-    }
+    images::ExportRun exportRun() { return {t.services, t.state, *form, nullptr}; }
     QString root() const { return t.outputRoot.path(); }
     // The files of a folder, by name.
     static QStringList files(const QString& folder) {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
     }
 
+    int formClosed() const { return form->count("unload"); }
+
     TestRun t;
-    ListRows list;
-    int formClosed = 0;
+    std::shared_ptr<FormDouble<>> form = std::make_shared<FormDouble<>>();
+    ListRows& list = form->items;
 };
 
 // An export dialog, loaded and shown, on a fixture whose list holds `rows` and `exportCount`
 // of them counted as checked.
 template <typename D>
 struct OpenDialog {
-    using Make = std::function<D*(ExportFixture&, platform::Chooser&, images::ExportTarget)>;
+    using Make = std::function<D*(ExportFixture&, platform::Chooser&)>;
     OpenDialog(int exportCount, std::vector<run::ListRow> rows, const Make& make) {
         f.t.state.exportCount = exportCount;
         f.list.rows = std::move(rows);
-        dialog = make(f, chooser, {f.list, [this] { ++f.formClosed; }});
+        dialog = make(f, chooser);
         dialog->Form_Load();
         dialog->show();
     }

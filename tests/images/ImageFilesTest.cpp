@@ -86,7 +86,7 @@ TEST(ImageFiles, NamesFollowTheSchemeAndSkipUncheckedAndHiddenRows) {
         EXPECT_TRUE(f.t.prompt.messages().empty()) << f.t.prompt.texts().join('|').toStdString();
         EXPECT_EQ(decode(QDir(folder).filePath(c.expected[0])).size,
                   c.nameAndSheet ? test::Chart2Pixels : QSize(480 * 2, 300 * 2));
-        EXPECT_EQ(f.formClosed, 1);
+        EXPECT_EQ(f.formClosed(), 1);
         EXPECT_TRUE(f.t.state.office.excel->screenUpdating());
     }
 }

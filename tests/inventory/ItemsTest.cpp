@@ -151,6 +151,51 @@ TEST(Inventory, NamesOnTheStateSheetAreNotItems) {
     EXPECT_TRUE(inv.build().empty());
 }
 
+// Each case: the sheets in workbook order, each item's sheet order as the list shows it.
+struct SheetOrderCase {
+    const char* what;
+    QByteArray sheets;
+    QStringList orders;  // "key=order", in table order
+};
+
+class SheetOrders : public ::testing::TestWithParam<SheetOrderCase> {};
+
+TEST_P(SheetOrders, TheStateSheetIsNotCounted) {
+    const auto& c = GetParam();
+    Inventory inv(test::hostFromJson(
+        workbookJson(c.sheets, R"([{"name":"Block","refersTo":"=Sheet1!$A$1:$B$2"}])")));
+    QStringList orders;
+    for (const auto& item : inv.build())
+        orders << item.key + '=' + QString::number(item.sheetOrder);
+    EXPECT_EQ(orders, c.orders) << c.what;
+}
+
+const QByteArray StateSheet = R"({"name":"kukukukuVovezuv","type":"worksheet","visible":2})";
+const QByteArray UserSheet =
+    R"({"name":"Sheet1","type":"worksheet","charts":[{"name":"C","topLeft":"D1","bottomRight":"H9"}]})";
+const QByteArray BarSheet =
+    R"({"name":"Bar","type":"chart","chart":{"kind":"bar","source":"Sheet1!A1:B2"}})";
+const QByteArray HiddenSheet = R"({"name":"Old","type":"worksheet","visible":0})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inventory, SheetOrders,
+    ::testing::Values(
+        // Where it is inserted: before the sheet the user had active.
+        SheetOrderCase{"state sheet first",
+                       "[" + StateSheet + "," + UserSheet + "," + BarSheet + "]",
+                       {"CSheet1=1", "{Chart Sheet}Bar=2", "BlockSheet1=1"}},
+        SheetOrderCase{"state sheet between",
+                       "[" + UserSheet + "," + StateSheet + "," + BarSheet + "]",
+                       {"CSheet1=1", "{Chart Sheet}Bar=2", "BlockSheet1=1"}},
+        // The user's own hidden sheets keep their place.
+        SheetOrderCase{
+            "user's hidden sheet counts",
+            "[" + HiddenSheet + "," + StateSheet + "," + UserSheet + "," + BarSheet + "]",
+            {"CSheet1=2", "{Chart Sheet}Bar=3", "BlockSheet1=2"}},
+        SheetOrderCase{"no state sheet",
+                       "[" + HiddenSheet + "," + UserSheet + "," + BarSheet + "]",
+                       {"CSheet1=2", "{Chart Sheet}Bar=3", "BlockSheet1=2"}}));
+
 TEST(Inventory, VisibilityOfSheetsAndChartObjects) {
     const QByteArray sheets = R"([
         {"name":"Sheet1","type":"worksheet","charts":[{"name":"Only","topLeft":"A1","bottomRight":"C5","hidden":true}]},

@@ -218,11 +218,12 @@ TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
         if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
         auto fixture = test::runOnFixture(*soffice);
         auto& t = *fixture;
-        test::KillingList list;
+        test::FormDouble<test::KillingList> form;
+        test::KillingList& list = form.items;
         list.rows = {test::chartRow("Revenue", "Data"), test::chartRow("Line", "Trend"),
                      test::rangeRow("Totals", "Data")};
         list.soffice = soffice.get();
-        images::ExportRun run{t.services, t.state, list, nullptr, {}};
+        images::ExportRun run{t.services, t.state, form, nullptr};
         exportItems(run);
 
         ASSERT_EQ(t.prompt.texts().size(), 1) << t.prompt.texts().join('|').toStdString();

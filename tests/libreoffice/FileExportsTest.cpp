@@ -303,11 +303,12 @@ TEST_F(LibreOfficeFiles, PublicationsWriteTablesAndChartPicturesIntoOnePage) {
 TEST_F(LibreOfficeFiles, ImageFilesAndPdfOfTheCheckedItems) {
     test::TestRun t(std::move(host));
     t.state.office = ctx;
-    test::ListRows list;
+    test::FormDouble<> form;
+    test::ListRows& list = form.items;
     list.rows = {test::chartRow("Revenue", "Data"), test::chartRow("Costs", "Data", false),
                  test::chartRow("Line", "Trend", true, "The trend"),
                  test::rangeRow("Totals", "Data", true, "Totals")};
-    images::ExportRun run{t.services, t.state, list, nullptr, {}};
+    images::ExportRun run{t.services, t.state, form, nullptr};
 
     images::ExportCheckedItemsToImageFiles(run, {imaging::Format::Png, true, false});
     EXPECT_TRUE(t.prompt.texts().isEmpty()) << t.prompt.texts().join('|').toStdString();
@@ -353,10 +354,11 @@ TEST_F(LibreOfficeFiles, ImageFilesAndPdfOfTheCheckedItems) {
 TEST_F(LibreOfficeFiles, PublishedWebPageHoldsTheCheckedItems) {
     test::TestRun t(std::move(host));
     t.state.office = ctx;
-    test::ListRows list;
+    test::FormDouble<> form;
+    test::ListRows& list = form.items;
     list.rows = {test::chartRow("Revenue", "Data", true, "Revenue chart"),
                  test::rangeRow("Totals", "Data", true, "Totals table")};
-    images::ExportRun run{t.services, t.state, list, nullptr, {}};
+    images::ExportRun run{t.services, t.state, form, nullptr};
     run::WebExportSettings settings;
     settings.sameWidth = 0;
     settings.blankLines = 2;

@@ -32,7 +32,7 @@
 #include "startup/Dispatch.h"
 #include "startup/Program.h"
 #include "statesheet/StateSheet.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/Program.h"
 #include "support/TestRun.h"
 
@@ -323,7 +323,8 @@ TEST_F(Impress, SelectionExportByCode) {
 // The batch export onto new slides with every option, and onto the slides the rows name; the
 // result saved in both formats and opened again.
 TEST_F(Impress, BatchExportToNewAndPredefinedSlides) {
-    test::ListRows list;
+    test::FormDouble<> form;
+    test::ListRows& list = form.items;
     const auto row = [](const char* name, const char* type, const char* slide,
                         const char* caption) -> run::ListRow {
         return {QString::fromLatin1(name),
@@ -331,17 +332,13 @@ TEST_F(Impress, BatchExportToNewAndPredefinedSlides) {
                  QString::fromLatin1(type), "1", QString::fromLatin1(name) + "Data"},
                 true};
     };
-    bool predefined = false;
-    powerpoint::MainFormLink form;
-    form.list = &list;
-    form.predefinedSlides = [&] { return predefined; };
 
     // New slides, after the title slide.
     list.rows = {row("Revenue", "Embedded", "", "Revenue by year"),
                  row("Totals", "Range", "", "All totals"), row("Costs", "Embedded", "", "Costs")};
     t->state.exportCount = 3;
     t->state.pasteFormat = 0;
-    ASSERT_TRUE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, form,
+    ASSERT_TRUE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, &form,
                                                        {true, true, true}, nullptr))
         << (t->prompt.messages().empty() ? "" : t->prompt.messages().back().text.toStdString());
     auto seen = slides();
@@ -368,11 +365,11 @@ TEST_F(Impress, BatchExportToNewAndPredefinedSlides) {
     list.rows = {row("Costs", "Embedded", "3", "Costs again"),
                  row("Revenue", "Embedded", "", "skipped: no slide"),
                  row("Revenue", "Embedded", "2", "Revenue again")};
-    predefined = true;
+    form.predefined = true;
     t->state.exportCount = 2;
     t->state.pasteFormat = 2;
     t->state.pictureStyle = 0;
-    ASSERT_TRUE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, form,
+    ASSERT_TRUE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, &form,
                                                        {true, false, false}, nullptr));
     seen = slides();
     ASSERT_EQ(seen.size(), 4u);
@@ -421,17 +418,14 @@ TEST_F(Impress, BatchExportToNewAndPredefinedSlides) {
 // Impress cannot link to the spreadsheet: the linked format is refused, by the dialog and by
 // the export, before any slide is added.
 TEST_F(Impress, LinkedFormatIsRefusedBeforeAnySlideIsAdded) {
-    test::ListRows list;
-    list.rows = {{"Totals", {"Data", "", "1", "", "Range", "1", "TotalsData"}, true}};
-    powerpoint::MainFormLink form;
-    form.list = &list;
-    form.predefinedSlides = [] { return false; };
+    test::FormDouble<> form;
+    form.items.rows = {{"Totals", {"Data", "", "1", "", "Range", "1", "TotalsData"}, true}};
     t->state.exportCount = 1;
     t->state.pasteFormat = 3;
-    const QString why = powerpoint::LinkRefusal(t->services, t->state, form);
+    const QString why = powerpoint::LinkRefusal(t->services, t->state, &form);
     EXPECT_TRUE(why.endsWith("\rTotals (Data)")) << why.toStdString();
     const auto before = slides();
-    EXPECT_FALSE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, form, {}, nullptr));
+    EXPECT_FALSE(powerpoint::ExportCheckedItemsToSlides(t->services, t->state, &form, {}, nullptr));
     EXPECT_EQ(slides().size(), before.size());
     ASSERT_EQ(t->prompt.messages().size(), 1u);
     EXPECT_EQ(t->prompt.messages()[0].text, why);
@@ -439,8 +433,7 @@ TEST_F(Impress, LinkedFormatIsRefusedBeforeAnySlideIsAdded) {
 
 // The slides dialog's blank presentation on Impress, which opens a new one with a slide already.
 TEST_F(Impress, BlankPresentationGetsOneTitleSlide) {
-    test::ListRows list;
-    powerpoint::Dialog dialog(t->services, t->state, run::FormLink{&list});
+    powerpoint::Dialog dialog(t->services, t->state, std::make_shared<test::FormDouble<>>());
     const auto before = slides();
     dialog.CreateBlankPPT_Click();
     EXPECT_NE(dialog.status(), powerpoint::NoPowerPointText);

@@ -47,7 +47,7 @@
 #include "inventory/Items.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/Program.h"
 #include "support/TestRun.h"
 #include "word/DialogWord.h"
@@ -235,15 +235,8 @@ void storeAs(const Reference<css::frame::XModel>& model, const QString& path) {
 
 // ---- a stand-in main form for the batch export
 
-class Form : public word::MainForm {
-  public:
-    run::ItemList& list() override { return items; }
-    void minimise() override {}
-    void restore() override {}
-    void close() override { closed = true; }
-    test::KillingList items;  // stops no LibreOffice unless given one
-    bool closed = false;
-};
+// Its list stops no LibreOffice unless given one.
+using Form = test::FormDouble<test::KillingList>;
 
 run::ListRow row(const QString& name, const QString& sheet, const QString& type,
                  const QString& caption) {
@@ -559,7 +552,7 @@ TEST_F(Writer, BatchExportOfPicturesWithCaptionsSurvivesSaving) {
     word::WordRun run{t->services, state, form, nullptr};
     word::ExportToWord(run, 0);
 
-    EXPECT_TRUE(form->closed);
+    EXPECT_EQ(form->count("unload"), 1);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     const QStringList page = {"P*", "P", "P:I"};
     // Each caption as typed, without a number after it.
@@ -630,7 +623,7 @@ TEST_P(BatchFormats, ChartAndRangeEachOnAPage) {
     word::WordRun run{t->services, state, form, nullptr};
     word::ExportToWord(run, c.pasteFormat);
 
-    EXPECT_EQ(form->closed, !c.refused);
+    EXPECT_EQ(form->count("unload") == 1, !c.refused);
     EXPECT_EQ(blocks(doc), QStringList({"P'Intro'", "P'Body'"}) + c.blocks)
         << blocks(doc).join(' ').toStdString();
     QStringList kinds;
@@ -752,7 +745,7 @@ TEST(WriterKilled, BatchExportStopsAtTheItemAndSaysSo) {
     word::WordRun run{t.services, t.state, form, nullptr};
     word::ExportToWord(run, 0);
 
-    EXPECT_TRUE(form->closed);
+    EXPECT_EQ(form->count("unload"), 1);
     ASSERT_EQ(t.prompt.texts().size(), 1) << t.prompt.texts().join('|').toStdString();
     EXPECT_TRUE(
         t.prompt.texts()[0].startsWith("The export stopped at Line (Trend): LibreOffice went away"))

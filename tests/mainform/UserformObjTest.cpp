@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -13,6 +14,7 @@
 
 #include "chrome/SwitchKnob.h"
 #include "mainform/Exports.h"
+#include "mainform/FormForExports.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "startup/Dispatch.h"
@@ -359,6 +361,36 @@ TEST(MainForm, ContinueOpensTheDestinationsDialogWithTheCount) {
             EXPECT_EQ(f.exports.lastCount, 2) << d;
         }
     }
+}
+
+// What an export sees of the form: its rows and mode while it is open, and nothing it could
+// reach through once the form has gone.
+TEST(MainForm, ExportsSeeTheOpenFormAndNothingOnceItHasGone) {
+    Form f(test::hostFromJson(fiveItems(StoredFive)));
+    f.form->hide();
+    EXPECT_EQ(mainform::formForExports(f.form), nullptr);
+    f.form->show();
+    const auto view = mainform::formForExports(f.form);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->list().rowCount(), 5);
+    EXPECT_EQ(view->list().row(0).key(), f.list().cell(0, column::Key));
+    EXPECT_FALSE(view->predefinedSlides());
+    f.child<QRadioButton>("OptionPredefSlides")->click();
+    EXPECT_TRUE(view->predefinedSlides());
+    view->setActiveFile(QStringLiteral("Deck.pptx"));
+    EXPECT_EQ(f.child<QLineEdit>("Text2")->text(), QStringLiteral("Deck.pptx"));
+
+    QPointer<UserformObj> form = f.form;
+    view->unload();
+    f.form = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form.isNull());
+    EXPECT_EQ(view->list().rowCount(), 0);
+    EXPECT_FALSE(view->predefinedSlides());
+    view->minimise();
+    view->restore();
+    view->setActiveFile(QStringLiteral("Other.pptx"));
+    view->unload();
 }
 
 TEST(MainForm, PredefinedModeGreysRowsWithoutSlideNumbers) {

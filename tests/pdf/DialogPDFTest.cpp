@@ -17,8 +17,8 @@ using test::ExportFixture;
 struct Dialog : test::OpenDialog<pdf::DialogPDF> {
     explicit Dialog(int exportCount)
         : OpenDialog(exportCount, {test::chartRow("Chart 2", "Data", true, "Trend")},
-                     [](ExportFixture& f, platform::Chooser& chooser, images::ExportTarget target) {
-                         return new pdf::DialogPDF(f.t.services, f.t.state, chooser, target);
+                     [](ExportFixture& f, platform::Chooser& chooser) {
+                         return new pdf::DialogPDF(f.t.services, f.t.state, chooser, f.form);
                      }) {}
 };
 
@@ -85,7 +85,7 @@ TEST(DialogPDF, CoverAndDestinationChoices) {
     QTest::mouseClick(d.child<QPushButton>("ContinueOk"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo(chosen).size() > 0) << d.f.t.prompt.texts().join('|').toStdString();
     EXPECT_EQ(d.f.t.state.pdf.chosenFile, chosen);
-    EXPECT_EQ(d.f.formClosed, 1);
+    EXPECT_EQ(d.f.formClosed(), 1);
     EXPECT_FALSE(d.dialog && d.dialog->isVisible());
 }
 

@@ -249,7 +249,7 @@ TEST(PdfExport, OnePagePerItemWithCaptionsSourceAndNumbers) {
     EXPECT_EQ(f.list.selections, (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(infoField(path, "Creator"), QStringLiteral("Corvane"));
     EXPECT_TRUE(f.t.prompt.messages().empty());
-    EXPECT_EQ(f.formClosed, 1);
+    EXPECT_EQ(f.formClosed(), 1);
 }
 
 TEST(PdfExport, CoverPageComesFirstAtItsOwnSizeAndIsNotNumbered) {
@@ -398,7 +398,7 @@ TEST(PdfExport, AFileThatCannotBeWrittenOrNoFreeNumberIsReportedAndWritesNothing
     EXPECT_TRUE(f.t.prompt.messages()[0].text.contains(s.chosenFile));
     EXPECT_EQ(f.t.prompt.messages()[0].icon, platform::Icon::Exclamation);
     EXPECT_FALSE(QFile::exists(s.chosenFile));
-    EXPECT_EQ(f.formClosed, 1);
+    EXPECT_EQ(f.formClosed(), 1);
 
     ExportFixture full;
     full.list.rows = {test::chartRow("Chart 1", "Data")};

@@ -7,7 +7,7 @@
 #include "chrome/ProgressWindow.h"
 #include "powerpoint/BatchExport.h"
 #include "powerpoint/SelectionExport.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/Slides.h"
 
 namespace {
@@ -34,13 +34,7 @@ const auto Mix = [](const char* slide = "", const char* caption = "") {
 
 // One batch export on the slides desktop, with the main form recorded.
 struct Batch : SlidesRun {
-    explicit Batch(const std::function<void(QJsonObject&)>& change = {}) : SlidesRun(change) {
-        form.list = &list;
-        form.predefinedSlides = [this] { return predefined; };
-        form.minimise = [this] { ++minimised; };
-        form.restore = [this] { ++restored; };
-        form.unload = [this] { ++unloaded; };
-    }
+    explicit Batch(const std::function<void(QJsonObject&)>& change = {}) : SlidesRun(change) {}
     bool run(std::vector<run::ListRow> rows, int exportCount,
              powerpoint::SlideExportOptions options = {}) {
         list.rows = std::move(rows);
@@ -48,7 +42,7 @@ struct Batch : SlidesRun {
         chrome::ShownProgress shown(0, exportCount, state.windows);
         progress = shown.window();
         const bool done =
-            powerpoint::ExportCheckedItemsToSlides(services, state, form, options, &shown);
+            powerpoint::ExportCheckedItemsToSlides(services, state, &form, options, &shown);
         QApplication::processEvents();
         return done;
     }
@@ -66,16 +60,19 @@ struct Batch : SlidesRun {
         EXPECT_TRUE(excel().screenUpdating());
         EXPECT_EQ(excel().windowState(), -4137);
         EXPECT_FALSE(progress && progress->isVisible()) << "progress window left open";
-        EXPECT_EQ(restored, 1);
-        EXPECT_EQ(unloaded, 0);
+        EXPECT_EQ(restored(), 1);
+        EXPECT_EQ(unloaded(), 0);
         EXPECT_EQ(powerPoint().lockedWindow, 0);
     }
 
-    test::ListRows list;
-    powerpoint::MainFormLink form;
+    int minimised() const { return form.count("minimise"); }
+    int restored() const { return form.count("restore"); }
+    int unloaded() const { return form.count("unload"); }
+
+    test::FormDouble<> form;
+    test::ListRows& list = form.items;
+    bool& predefined = form.predefined;
     QPointer<chrome::ProgressWindow> progress;
-    bool predefined = false;
-    int minimised = 0, restored = 0, unloaded = 0;
 };
 
 TEST(BatchExport, NewSlidesFollowTheLastInListOrder) {
@@ -94,8 +91,8 @@ TEST(BatchExport, NewSlidesFollowTheLastInListOrder) {
     EXPECT_EQ(t.slide(8).shapes[0].source->item, QStringLiteral("Revenue"));
     EXPECT_DOUBLE_EQ(t.slide(8).shapes[0].top, 94.5);
     EXPECT_EQ(t.state.progress.exportDone, 3);
-    EXPECT_EQ(t.minimised, 1);
-    EXPECT_EQ(t.unloaded, 1);
+    EXPECT_EQ(t.minimised(), 1);
+    EXPECT_EQ(t.unloaded(), 1);
     EXPECT_TRUE(t.excel().screenUpdating());
     EXPECT_EQ(t.excel().windowState(), -4137);
     EXPECT_FALSE(t.progress && t.progress->isVisible());

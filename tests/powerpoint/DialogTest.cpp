@@ -10,7 +10,7 @@
 
 #include "powerpoint/Dialog.h"
 #include "powerpoint/SelectionExport.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/Slides.h"
 
 namespace {
@@ -32,11 +32,7 @@ struct Opened : SlidesRun {
         state.pasteFormat = pasteFormat;
         state.exportCount = exportCount;
         state.slideNumberWarning = warning;
-        powerpoint::MainFormLink form;
-        form.list = &list;
-        form.predefinedSlides = [predefined] { return predefined; };
-        form.unload = [this] { ++unloaded; };
-        form.setActiveFile = [this](const QString& name) { activeFile = name; };
+        form->predefined = predefined;
         dialog = powerpoint::openDialog(services, state, form);
     }
     ~Opened() {
@@ -53,10 +49,12 @@ struct Opened : SlidesRun {
         return child<QLabel>("Label1")->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
     }
 
-    test::ListRows list;
+    int unloaded() const { return form->count("unload"); }
+
+    std::shared_ptr<test::FormDouble<>> form = std::make_shared<test::FormDouble<>>();
+    test::ListRows& list = form->items;
+    QString& activeFile = form->activeFile;
     QPointer<powerpoint::Dialog> dialog;
-    int unloaded = 0;
-    QString activeFile;
 };
 
 TEST(Dialog, ControlsFollowThePasteFormat) {
@@ -184,7 +182,7 @@ TEST(Dialog, ConfirmExportsAndUnloads) {
     ASSERT_EQ(t.slide(6).shapes.size(), 2u);
     EXPECT_EQ(t.slide(6).shapes[0].kind, QStringLiteral("metafile"));
     EXPECT_EQ(t.slide(6).shapes[1].kind, QStringLiteral("label"));
-    EXPECT_EQ(t.unloaded, 1);
+    EXPECT_EQ(t.unloaded(), 1);
     EXPECT_EQ(t.state.office.presentation, t.powerPoint().activePresentation());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName() == QLatin1String("Progress"));

@@ -14,7 +14,7 @@
 #include "powerpoint/PictureStyles.h"
 #include "startup/FeatureExports.h"
 #include "startup/Program.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/TestRun.h"
 #include "web/DialogHTML.h"
 #include "word/DialogWord.h"
@@ -34,15 +34,14 @@ QStringList visible(const std::vector<QPointer<QWidget>>& windows) {
 TEST(RunWindows, ProgressClosesTheExportDialogsAndEachFeatureItsOwnWindows) {
     test::TestRun t(test::loadFixture("four-items.json"));
     t.features = startup::standardFeatures();
-    test::ListRows list;
+    const auto form = std::make_shared<test::FormDouble<>>();
     platform::RecordingChooser chooser;
-    const images::ExportTarget target{list, [] {}};
     const std::vector<QPointer<QWidget>> windows = {
-        new powerpoint::Dialog(t.services, t.state, run::FormLink{&list}),
+        new powerpoint::Dialog(t.services, t.state, form),
         new word::DialogWord(word::WordRun{t.services, t.state, nullptr}),
-        new web::DialogHTML(t.services, t.state, target),
-        new pdf::DialogPDF(t.services, t.state, chooser, target),
-        new images::DialogImageFiles(t.services, t.state, chooser, target),
+        new web::DialogHTML(t.services, t.state, form),
+        new pdf::DialogPDF(t.services, t.state, chooser, form),
+        new images::DialogImageFiles(t.services, t.state, chooser, form),
         new powerpoint::PredefinedStyles(t.services, t.state),
         new layout::LayoutForm(t.services, t.state),
     };

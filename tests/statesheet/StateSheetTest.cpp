@@ -106,7 +106,7 @@ TEST(StateSheet, FirstRunCreatesTheSheetAndStoresEveryItem) {
     }
     // The state sheet was added before the active sheet, as the office adds sheets.
     EXPECT_EQ(run.ctx.workbook->sheets()[0]->name(), "kukukukuVovezuv");
-    EXPECT_EQ(run.cell("D3"), Value(3.0));
+    EXPECT_EQ(run.cell("D3"), Value(2.0));  // the chart sheet is the user's second sheet
     EXPECT_EQ(run.cell("E1"), Value(true));
 
     // The list is built bottom-up: the last stored row ends on top.

@@ -17,8 +17,8 @@ using test::ExportFixture;
 struct Dialog : test::OpenDialog<web::DialogHTML> {
     explicit Dialog(int exportCount)
         : OpenDialog(exportCount, {test::chartRow("Chart 2", "Data", true, "Trend")},
-                     [](ExportFixture& f, platform::Chooser&, images::ExportTarget target) {
-                         return new web::DialogHTML(f.t.services, f.t.state, target);
+                     [](ExportFixture& f, platform::Chooser&) {
+                         return new web::DialogHTML(f.t.services, f.t.state, f.form);
                      }) {}
     void type(const char* box, const QString& text) {
         child<QLineEdit>(box)->clear();
@@ -84,7 +84,7 @@ TEST(DialogHTML, ClearingSameWidthSelectsThePublication) {
     EXPECT_EQ(d.f.t.state.web.sameWidth, 0);
     EXPECT_FALSE(test::activeWorkbook(*d.f.t.host)->publishObjects().empty());
     EXPECT_FALSE(QDir(d.f.t.services.folders.html()).exists("HTML101"));
-    EXPECT_EQ(d.f.formClosed, 1);
+    EXPECT_EQ(d.f.formClosed(), 1);
 }
 
 TEST(DialogHTML, ConfirmBuildsThePageWithTheDefaults) {

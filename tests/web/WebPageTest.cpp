@@ -179,7 +179,7 @@ TEST(WebPage, BuildsPicturesNamedByListPositionAndAWholePageThatShowsThem) {
     EXPECT_EQ(p.text, QStringLiteral("Trend & <more>"));
     EXPECT_EQ(f.t.shell.opened(), QStringList{page});
     EXPECT_TRUE(f.t.prompt.messages().empty());
-    EXPECT_EQ(f.formClosed, 1);
+    EXPECT_EQ(f.formClosed(), 1);
 }
 
 TEST(WebPage, TakesTheNextFreeNumberOrSaysNoneIsLeft) {
@@ -207,7 +207,7 @@ TEST(WebPage, TakesTheNextFreeNumberOrSaysNoneIsLeft) {
         EXPECT_EQ(again.t.prompt.texts(), QStringList{web::AllNumbersTaken.arg(folder)});
         EXPECT_FALSE(QDir(folder).exists("HTML104"));
         EXPECT_TRUE(test::activeWorkbook(*again.t.host)->publishObjects().empty());
-        EXPECT_EQ(again.formClosed, 1);
+        EXPECT_EQ(again.formClosed(), 1);
     }
 }
 
@@ -268,6 +268,23 @@ TEST(WebPublication, ReplacesEveryPublicationAndPublishesItemsWithSpacers) {
     }
 }
 
+// A chart gone since the list was filled stops the publication, named as every export names it.
+TEST(WebPublication, AChartGoneSinceTheListWasFilledIsNamed) {
+    ExportFixture f;
+    f.list.rows = {test::chartRow("Gone", "Data")};
+    run::WebExportSettings s;
+    s.sameWidth = 0;
+    auto run = f.exportRun();
+    web::PublishWebPage(run, s);
+    EXPECT_EQ(f.t.prompt.texts(),
+              QStringList{"The web page could not be published: The item could not be found: "
+                          "Gone (Data)"});
+    auto wb = test::activeWorkbook(*f.t.host);
+    EXPECT_FALSE(wb->sheet(web::SpacerSheet));
+    EXPECT_TRUE(f.t.shell.opened().isEmpty());
+    EXPECT_EQ(f.formClosed(), 1);
+}
+
 TEST(WebPublication, AStructureProtectedWorkbookIsReportedAndLeftAsItWas) {
     QByteArray json = desktopWithUserPublication();
     json.replace(R"("activeSheet": "Data")", R"("activeSheet": "Data", "protectStructure": true)");
@@ -282,7 +299,7 @@ TEST(WebPublication, AStructureProtectedWorkbookIsReportedAndLeftAsItWas) {
     auto wb = test::activeWorkbook(*f.t.host);
     EXPECT_EQ(wb->sheets().size(), 3u);
     EXPECT_TRUE(f.t.shell.opened().isEmpty());
-    EXPECT_EQ(f.formClosed, 1);
+    EXPECT_EQ(f.formClosed(), 1);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_P(Formats, AppendOneItemPerPageAtTheEnd) {
     EXPECT_EQ(item.shadowFormat.has_value(), c.finished);
     // Floating objects fill the text width (612 - 2 x 72); the others keep their size.
     EXPECT_DOUBLE_EQ(item.shape.width, c.pasteFormat >= 2 ? 468 : 240);
-    EXPECT_EQ(f.form->events, QStringList{"close"});
+    EXPECT_EQ(f.form->events, QStringList{"unload"});
     EXPECT_EQ(f.office().word().activations, 1);
     EXPECT_EQ(f.t.state.word, nullptr);  // released
 }

@@ -91,7 +91,7 @@ TEST(DialogWord, ContinueStoresTheOptionsAndExports) {
     EXPECT_EQ(f.blocks(), (QStringList{"P'Intro'", "P'Body'", "P*", "I:editable", "C:Sales 1"}));
     EXPECT_EQ(f.t.state.progress.exportDone, 1);
     EXPECT_EQ(f.t.state.progress.exportTotal, 2);
-    EXPECT_EQ(f.form->events, QStringList{"close"});
+    EXPECT_EQ(f.form->events, QStringList{"unload"});
     flushDeletes();
 }
 

@@ -242,7 +242,7 @@ TEST(BatchExport, FailedPastesAreSkipped) {
     word::ExportEmbeddedToWord(run);
     EXPECT_TRUE(f.t.prompt.texts().isEmpty());
     EXPECT_EQ(f.blocks(), (QStringList{"P'Intro'", "P'Body'", "P*", "P", "P*", "P"}));
-    EXPECT_EQ(f.form->events, QStringList{"close"});
+    EXPECT_EQ(f.form->events, QStringList{"unload"});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "office/memory/Office.h"
 #include "startup/Dispatch.h"
-#include "support/ListRows.h"
+#include "support/FormDouble.h"
 #include "support/TestRun.h"
 #include "word/PWordNewFile.h"
 
@@ -29,15 +29,7 @@ QByteArray desktop(const QByteArray& word = {}, const QByteArray& selection = {}
 // Windows closed with delete-on-close go now, as the event loop would take them.
 void flushDeletes();
 
-class FakeForm : public word::MainForm {
-  public:
-    run::ItemList& list() override { return items; }
-    void minimise() override { events << "minimise"; }
-    void restore() override { events << "restore"; }
-    void close() override { events << "close"; }
-    test::ListRows items;
-    QStringList events;
-};
+using FakeForm = test::FormDouble<>;
 
 // Rows as the main form holds them.
 run::ListRow chartRow(const QString& name, const QString& sheet, bool checked = true,

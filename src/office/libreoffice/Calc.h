@@ -33,6 +33,8 @@ class CalcSheet;
 class UndoLock {
   public:
     explicit UndoLock(const Reference<css::frame::XModel>& model);
+    // The model's undo manager, fetched beforehand (may be null).
+    explicit UndoLock(Reference<css::document::XUndoManager> undo);
     ~UndoLock();
     UndoLock(const UndoLock&) = delete;
     UndoLock& operator=(const UndoLock&) = delete;
