@@ -21,6 +21,7 @@
 
 #include "BenchSupport.h"
 #include "libreoffice/Soffice.h"
+#include "libreoffice/UnoNames.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "powerpoint/BatchExport.h"
 #include "startup/Dispatch.h"
@@ -28,11 +29,6 @@
 #include "support/TestRun.h"
 
 namespace {
-
-namespace lo = office::libreoffice;
-namespace css = com::sun::star;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
 
 constexpr int Charts = 20;
 

@@ -30,6 +30,7 @@
 #include "BenchSupport.h"
 #include "images/PasteToImagesFiles.h"
 #include "libreoffice/Soffice.h"
+#include "libreoffice/UnoNames.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "platform/Instance.h"
 #include "platform/Shell.h"
@@ -37,11 +38,6 @@
 #include "support/FormDouble.h"
 
 namespace {
-
-namespace lo = office::libreoffice;
-namespace css = com::sun::star;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
 
 constexpr int Charts = 20;
 

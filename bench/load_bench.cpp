@@ -45,6 +45,7 @@
 
 #include "BenchSupport.h"
 #include "libreoffice/Soffice.h"
+#include "libreoffice/UnoNames.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "office/libreoffice/LibreOffice.h"
@@ -56,17 +57,6 @@
 #include "startup/Program.h"
 
 namespace {
-
-namespace lo = office::libreoffice;
-namespace css = com::sun::star;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-using lo::ous;
-using lo::qs;
-using rtl::OUString;
 
 using statesheet::StateSheetName;
 

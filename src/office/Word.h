@@ -80,7 +80,8 @@ class Document {
 
     // The whole document (Range).
     virtual std::shared_ptr<TextRange> range() { notSupported("Range"); }
-    // InlineShapes and Shapes: 1-based, in document order.
+    // InlineShapes and Shapes: 1-based, in the order they came into the document (LibreOffice
+    // keeps no other): the last is the one pasted last, wherever it stands.
     virtual int inlineShapeCount() const { notSupported("InlineShapes"); }
     virtual std::shared_ptr<DocumentShape> inlineShape(int /*index*/) {
         notSupported("InlineShapes");

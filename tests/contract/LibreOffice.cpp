@@ -21,16 +21,12 @@
 
 #include "Offices.h"
 #include "libreoffice/Soffice.h"
+#include "libreoffice/UnoNames.h"
 #include "office/libreoffice/LibreOffice.h"
 
 namespace contract {
 
 namespace {
-
-namespace lo = office::libreoffice;
-namespace css = lo::css;
-using lo::Reference;
-using lo::UNO_QUERY_THROW;
 
 Reference<css::lang::XComponent> load(lo::Session& session, const QString& url) {
     Reference<css::frame::XComponentLoader> loader(session.desktop(), UNO_QUERY_THROW);
@@ -101,6 +97,11 @@ class LibreOffice : public Office {
         t.pastedShapeNames = false;
         t.rangePastesAsTable = false;
         t.shortSheetNames = false;
+        t.linkedRangeAsTable = true;
+        t.documentLinksCharts = false;
+        t.pictureCopyEmbeds = true;
+        t.pictureEffects = false;
+        t.shadowSize = false;
         return t;
     }
 
@@ -156,6 +157,18 @@ class LibreOffice : public Office {
                 throw std::logic_error("Calc has no chart sheets");
         }
         return host;
+    }
+
+    Losable openToLose() override {
+        QString why;
+        std::shared_ptr<test::Soffice> own = test::Soffice::start(&why);
+        if (!own) throw std::runtime_error("no LibreOffice of its own: " + why.toStdString());
+        const QString path = QDir(own->folder()).filePath(QStringLiteral("lost.ods"));
+        test::buildFixture(*own->session(), path);
+        test::closeAll(*own->session());
+        auto host = lo::makeHost(own->pipe());
+        host->attachExcel()->openWorkbook(path);
+        return {std::move(host), [own] { own->stop(); }};
     }
 
   private:

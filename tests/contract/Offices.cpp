@@ -140,6 +140,8 @@ class MemoryOffice : public Office {
     std::unique_ptr<office::Host> open(Book book) override {
         return office::memory::Office::fromJson(desktop(book), QStringLiteral("contract.json"));
     }
+    // The built-in office lives as long as the run.
+    Losable openToLose() override { return {open(Book::Fixture), {}}; }
 };
 
 }  // namespace

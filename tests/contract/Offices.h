@@ -73,6 +73,26 @@ struct Traits {
     bool rangePastesAsTable = true;
     // Sheet names are at most 31 characters long (Calc has no such limit).
     bool shortSheetNames = true;
+    // A range pasted with a link becomes a linked object; in Writer a table whose DDE field
+    // follows the workbook.
+    bool linkedRangeAsTable = false;
+    // A chart's picture copy pastes as an embedded object too (LibreOffice's copy of a chart
+    // always carries the chart itself).
+    bool pictureCopyEmbeds = false;
+    // The word processor can paste a link to a copied chart (Writer cannot, and says so first).
+    bool documentLinksCharts = true;
+    // Pasted slide pictures take rounded corners and a reflection (Impress shows neither, and
+    // says so where the user picks a style).
+    bool pictureEffects = true;
+    // Slide shadows take a size.
+    bool shadowSize = true;
+};
+
+// A host on an office of its own with the fixture open, and what makes that office go away as
+// when the user closes it or it crashes; nothing where the office cannot go away.
+struct Losable {
+    std::unique_ptr<office::Host> host;
+    std::function<void()> goAway;
 };
 
 class Office {
@@ -81,6 +101,7 @@ class Office {
     virtual Traits traits() const = 0;
     // A host with that workbook open and active.
     virtual std::unique_ptr<office::Host> open(Book book) = 0;
+    virtual Losable openToLose() = 0;
 };
 
 // An office for the contract; null with the reason when it cannot be had here.

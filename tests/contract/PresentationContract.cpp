@@ -169,8 +169,89 @@ TEST_P(Presentation, ShapesMovedAndScaledInPoints) {
 
     auto label = slide->addLabel(1, 10, 20, 200, 30);
     label->setText("Data: Revenue");
+    EXPECT_EQ(errorOf([&] {
+                  label->setWordWrap(false);
+                  label->setFontName("Liberation Sans");
+                  label->setFontSize(9);
+                  label->setFontColor(office::rgb(89, 89, 89));
+              }),
+              0);
     EXPECT_EQ(label->text(), "Data: Revenue");
     EXPECT_EQ(slide->shape(slide->shapeCount())->text(), "Data: Revenue");
+}
+
+// The window of a presentation: its caption, its view, what is selected in it, and no slide show
+// running.
+TEST_P(Presentation, TheWindowItsViewAndItsSelection) {
+    auto p = withSlide();
+    EXPECT_EQ(pp->windowCount(), 2);
+    EXPECT_EQ(pp->slideShowWindowCount(), 0);
+    EXPECT_NE(errorOf([&] { p->exitSlideShow(); }), 0);
+    auto window = pp->activeWindow();
+    EXPECT_TRUE(window->caption().contains(p->name())) << window->caption().toStdString();
+    window->setViewType(office::ppViewNormal);
+    EXPECT_EQ(window->viewType(), office::ppViewNormal);
+    EXPECT_NE(errorOf([&] { window->setViewType(99); }), 0);
+    EXPECT_EQ(window->viewType(), office::ppViewNormal);
+
+    workbook().sheet("Data")->chartObjects().at(0)->chart()->copyPicture();
+    window->viewPasteSpecial(office::ppPasteBitmap);
+    EXPECT_EQ(errorOf([&] { window->selectedShape(); }), 0);
+    window->unselect();
+    EXPECT_NE(errorOf([&] { window->selectedShape(); }), 0);
+    EXPECT_EQ(window->selectedSlide()->slideIndex(), p->slideCount());
+    auto slide = p->slide(p->slideCount());
+    auto shape = slide->shape(slide->shapeCount());
+    shape->setLeft(21);
+    shape->select();
+    EXPECT_NEAR(window->selectedShape()->left(), 21, 0.1);
+}
+
+// Picture styles: a shadow on either office; rounded corners and a reflection only where the
+// office can show them, and where it cannot it says so before anything is asked of a shape.
+TEST_P(Presentation, PictureStylesTheOfficeCanShow) {
+    using Effect = office::PowerPoint::Effect;
+    auto p = withSlide();
+    auto slide = p->slide(p->slideCount());
+    workbook().sheet("Data")->chartObjects().at(0)->chart()->copyPicture();
+    pp->activeWindow()->viewPasteSpecial(office::ppPasteBitmap);
+    auto shape = slide->shape(slide->shapeCount());
+    EXPECT_EQ(errorOf([&] {
+                  shape->setShadowVisible(true);
+                  shape->setShadowBlur(4);
+                  shape->setShadowForeColor(office::rgb(64, 64, 64));
+                  shape->setShadowOffsetX(3);
+                  shape->setShadowOffsetY(3);
+              }),
+              0);
+    // Impress has no shadow size: its shadows are as large as the shape, which is what the
+    // program asks for.
+    EXPECT_EQ(errorOf([&] { shape->setShadowSize(100); }),
+              traits.shadowSize ? 0 : office::errors::NotSupported);
+    struct Case {
+        Effect effect;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {Effect::RoundedCorners,
+         [&] {
+             shape->setAutoShapeType(5);  // msoShapeRoundedRectangle
+             shape->setAdjustment(1, 0.1);
+         }},
+        {Effect::Reflection,
+         [&] {
+             shape->setReflectionOffset(1);
+             shape->setReflectionSize(30);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.effect));
+        EXPECT_EQ(pp->effectUnavailable(c.effect).isEmpty(), traits.pictureEffects);
+        EXPECT_EQ(errorOf(c.apply), traits.pictureEffects ? 0 : office::errors::NotSupported);
+    }
+    // Links: refused before anything is pasted where the office cannot link.
+    for (auto item : {office::LinkedItem::Chart, office::LinkedItem::Range})
+        EXPECT_EQ(pp->linkRefusal(item).isEmpty(), traits.linkedPaste);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Offices.h"
+#include "libreoffice/Soffice.h"
 
 namespace contract {
 namespace {
@@ -84,20 +85,7 @@ TEST_P(Workbook, ChartSheetsWhereTheOfficeHasThem) {
 
 TEST_P(Workbook, NamesReadAsTheOtherOfficeWritesThem) {
     open(Book::Fixture);
-    struct Case {
-        QString name;
-        QString refersTo;
-        int areas;  // 0: no range
-        QString sheet;
-    };
-    const std::vector<Case> cases = {
-        {"Totals", "=Data!$A$1:$B$5", 1, "Data"},
-        {"Pair", "=Data!$A$1:$A$2,Data!$C$1:$C$2", 2, "Data"},
-        {"Rate", "=0.2", 0, {}},
-        {"HiddenRef", "=Hidden!$A$1:$A$3", 1, "Hidden"},
-        {"Data!Block", "=Data!$E$20:$F$22", 1, "Data"},
-        {"'My data'!Local", "='My data'!$A$1:$A$2", 1, "My data"},
-    };
+    const auto& cases = test::fixtureNames();
     EXPECT_EQ(workbook().names().size(), cases.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -235,6 +223,42 @@ TEST_P(Workbook, RegionsUsedRangeAndRowDeletion) {
 
     data.range("B2:C3").clearContents();
     EXPECT_EQ(data.read(CellRect{2, 1, 2, 3}), (Grid{{text("South"), Value(), Value()}}));
+}
+
+// Where the program reaches past what a sheet holds or shows: both offices refuse alike, and
+// nothing changes.
+TEST_P(Workbook, CellsOffTheSheetHiddenSheetsAndSheetsOutOfView) {
+    open(Book::Fixture);
+    auto& data = sheet("Data");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"column 0", [&] { data.cell(1, 0); }},
+        {"row 0", [&] { data.cell(0, 1); }},
+        {"past the last row", [&] { data.cell(office::MaxRows + 1, 1); }},
+        {"a block from row 0",
+         [&] {
+             data.read(CellRect{0, 1, 2, 2});
+         }},
+        {"the region of column 0", [&] { data.currentRegion(1, 0); }},
+        {"a hidden sheet activated", [&] { sheet("Hidden").activate(); }},
+        {"a range on a sheet not in view", [&] { sheet("Trend").range("A1:B2").select(); }},
+        {"a chart on a sheet not in view", [&] { sheet("Trend").chartObjects().at(0)->select(); }},
+        {"a chart activated on a sheet not in view",
+         [&] { sheet("Trend").chartObjects().at(0)->activate(); }},
+    };
+    data.range("B3").select();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), office::errors::Application);
+        EXPECT_EQ(workbook().activeSheet()->name(), "Data");
+        EXPECT_EQ(excel().selection().range->address(), "$B$3");
+    }
+    // An empty cell's region: the table it touches, or the cell alone.
+    EXPECT_EQ(data.currentRegion(3, 4), (CellRect{1, 1, 5, 4}));
+    EXPECT_EQ(data.currentRegion(40, 40), (CellRect{40, 40, 40, 40}));
 }
 
 TEST_P(Workbook, HidingAndShowingSheets) {
@@ -633,6 +657,50 @@ TEST_P(Workbook, OpeningAFileThatIsNotThereFails) {
     EXPECT_EQ(errorOf([&] { excel().openWorkbook("/nonexistent/contract/missing.ods"); }),
               office::errors::Application);
     EXPECT_EQ(excel().workbooks().size(), 1u);
+}
+
+// The file dialog that nobody answers (LibreOffice without a display cancels every dialog)
+// comes back cancelled, as the text "False", and opens nothing.
+TEST_P(Workbook, AFileDialogNobodyAnswersIsCancelled) {
+    open(Book::Fixture);
+    EXPECT_EQ(excel().getOpenFilename("Spreadsheets (*.ods;*.xlsx),*.ods;*.xlsx",
+                                      "Please choose a file to open"),
+              "False");
+    EXPECT_EQ(excel().workbooks().size(), 1u);
+}
+
+// When the office goes away mid-run (closed by the user, or crashed), every call after says so
+// with the one error for it, and the host tells it when asked at the end; an office that cannot
+// go away never says it did.
+TEST_P(Workbook, TheOfficeGoneAway) {
+    auto lose = office_->openToLose();
+    auto& h = *lose.host;
+    auto wb = h.attachExcel()->activeWorkbook();
+    ASSERT_TRUE(wb);
+    auto data = wb->sheet("Data");
+    EXPECT_EQ(data->cell(2, 1), text("North"));
+    EXPECT_FALSE(h.wentAway());
+    if (!lose.goAway) return;
+    lose.goAway();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"a cell read", [&] { data->cell(2, 1); }},
+        {"a cell written", [&] { data->setCell(1, 1, text("x")); }},
+        {"the sheets listed", [&] { wb->sheets(); }},
+        {"a chart copied", [&] { data->chartObjects().at(0)->chart()->copy(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), office::errors::Disconnected);
+    }
+    const auto gone = h.wentAway();
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(office::wentAway(*gone));
+    EXPECT_FALSE(gone->description().isEmpty());
+    h.finish();
 }
 
 }  // namespace

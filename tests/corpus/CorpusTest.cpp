@@ -63,6 +63,7 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include "Soffice.h"
+#include "UnoNames.h"
 #include "images/PasteToImagesFiles.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "office/libreoffice/Uno.h"
@@ -73,16 +74,6 @@
 #include "word/PasteSelectionToWord.h"
 
 namespace {
-
-namespace lo = office::libreoffice;
-namespace css = com::sun::star;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-using lo::ous;
-using lo::qs;
 
 using statesheet::StateSheetName;
 const QStringList ReservedNames = {statesheet::ReservedName1, statesheet::ReservedName2};

@@ -52,6 +52,7 @@
 #include "Desktop.h"
 #include "chrome/DropShadow.h"
 #include "libreoffice/Soffice.h"
+#include "libreoffice/UnoNames.h"
 #include "mainform/ListCharts.h"
 #include "mainform/UserformObj.h"
 #include "office/libreoffice/LibreOffice.h"
@@ -65,14 +66,6 @@
 #include "support/XDisplay.h"
 
 namespace {
-
-namespace css = com::sun::star;
-namespace lo = office::libreoffice;
-using css::uno::Reference;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-using lo::ous;
-using lo::qs;
 
 // Generous bounds for work LibreOffice and the window manager do in other processes.
 constexpr int LongWaitMs = 120000;

@@ -22,18 +22,11 @@
 #include <rtl/uri.hxx>
 
 #include "Soffice.h"
+#include "UnoNames.h"
 
 namespace {
 
-namespace lo = office::libreoffice;
-namespace css = com::sun::star;
 using css::container::XNameAccess;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
-using lo::ous;
-using lo::OUString;
-using lo::qs;
 
 const QString Toolbar = QStringLiteral("app.corvane.extension.toolbar");
 

@@ -22,6 +22,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include "Soffice.h"
+#include "UnoNames.h"
 #include "layout/Layout.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "powerpoint/BatchExport.h"
@@ -36,15 +37,6 @@
 #include "support/TestRun.h"
 
 namespace {
-
-namespace css = com::sun::star;
-using css::uno::Any;
-using office::libreoffice::ous;
-using office::libreoffice::qs;
-using office::libreoffice::Reference;
-using office::libreoffice::Sequence;
-using office::libreoffice::UNO_QUERY;
-using office::libreoffice::UNO_QUERY_THROW;
 
 constexpr double PointsPerMm100 = 72.0 / 2540.0;
 

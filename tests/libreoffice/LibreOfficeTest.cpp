@@ -126,20 +126,7 @@ TEST_P(LibreOffice, InventoryListsChartsAndNamesOfVisibleSheets) {
 }
 
 TEST_P(LibreOffice, NamesReadAsTheProgramWritesThem) {
-    struct Case {
-        QString name;
-        QString refersTo;
-        int areas;  // 0: no range
-        QString sheet;
-    };
-    const std::vector<Case> cases = {
-        {"Totals", "=Data!$A$1:$B$5", 1, "Data"},
-        {"Pair", "=Data!$A$1:$A$2,Data!$C$1:$C$2", 2, "Data"},
-        {"Rate", "=0.2", 0, {}},
-        {"HiddenRef", "=Hidden!$A$1:$A$3", 1, "Hidden"},
-        {"Data!Block", "=Data!$E$20:$F$22", 1, "Data"},
-        {"'My data'!Local", "='My data'!$A$1:$A$2", 1, "My data"},
-    };
+    const auto& cases = test::fixtureNames();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         auto n = ctx.workbook->findName(c.name);

@@ -38,18 +38,10 @@
 #include <cppuhelper/exc_hlp.hxx>
 #include <cppuhelper/implbase2.hxx>
 
+#include "UnoNames.h"
 #include "office/Error.h"
 
 namespace test {
-
-namespace lo = office::libreoffice;
-namespace css = com::sun::star;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-using lo::ous;
 
 namespace {
 

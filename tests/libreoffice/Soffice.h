@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "office/libreoffice/Uno.h"
 
@@ -52,6 +53,26 @@ class Soffice {
 // Names: Totals (Data!A1:B5), Pair (Data!A1:A2 and C1:C2), Rate (the constant 0.2),
 // HiddenRef (Hidden!A1:A3), and sheet-level Data!Block (E20:F22) and 'My data'!Local (A1:A2).
 void buildFixture(office::libreoffice::Session& session, const QString& path);
+
+// The fixture's names as the other office writes them, each with its number of areas (0 for a
+// constant) and the sheet it refers to.
+struct FixtureName {
+    QString name;
+    QString refersTo;
+    int areas;
+    QString sheet;
+};
+inline const std::vector<FixtureName>& fixtureNames() {
+    static const std::vector<FixtureName> names = {
+        {"Totals", "=Data!$A$1:$B$5", 1, "Data"},
+        {"Pair", "=Data!$A$1:$A$2,Data!$C$1:$C$2", 2, "Data"},
+        {"Rate", "=0.2", 0, {}},
+        {"HiddenRef", "=Hidden!$A$1:$A$3", 1, "Hidden"},
+        {"Data!Block", "=Data!$E$20:$F$22", 1, "Data"},
+        {"'My data'!Local", "='My data'!$A$1:$A$2", 1, "My data"},
+    };
+    return names;
+}
 
 // Opens the file read-only, as a user can choose to.
 void openReadOnly(office::libreoffice::Session& session, const QString& path);

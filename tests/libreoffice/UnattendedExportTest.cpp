@@ -14,16 +14,13 @@
 #include <com/sun/star/frame/XComponentLoader.hpp>
 
 #include "Soffice.h"
+#include "UnoNames.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "statesheet/StateSheet.h"
 #include "support/Poppler.h"
 #include "support/Program.h"
 
 namespace {
-
-namespace css = com::sun::star;
-using office::libreoffice::ous;
-using office::libreoffice::Reference;
 
 void openNew(office::libreoffice::Session& s, const char* factory) {
     Reference<css::frame::XComponentLoader> loader(s.desktop(), css::uno::UNO_QUERY_THROW);

@@ -43,6 +43,7 @@
 
 #include "Killed.h"
 #include "Soffice.h"
+#include "UnoNames.h"
 #include "inventory/Items.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "startup/Dispatch.h"
@@ -55,15 +56,7 @@
 
 namespace {
 
-namespace css = com::sun::star;
 using css::beans::XPropertySet;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-using office::libreoffice::ous;
-using office::libreoffice::qs;
 
 constexpr double HmmPerPoint = 2540.0 / 72.0;
 
@@ -703,6 +696,33 @@ TEST_F(Writer, LinkedRangesFollowTheWorkbook) {
     EXPECT_TRUE(blocks(doc).contains(QString(Totals).replace("12.5", "99")))
         << blocks(doc).join(' ').toStdString();
     sheet("Data").setCell(2, 2, 12.5);
+}
+
+// The selected range linked into the document: a text table at the insertion point whose DDE
+// link names the workbook and the range, and which follows a change once the links are updated.
+TEST_F(Writer, LinkedSelectionIsATableThatFollowsTheWorkbook) {
+    sheet("Data").range("A1:C3").select();
+    word::PasteSelectionForCode(t->services, t->state, 2);  // /712
+    EXPECT_EQ(messages(), QStringList());
+    const QString table = "T[Region|Revenue|Costs;North|12.5|7;South|9|4]";
+    ASSERT_TRUE(blocks(doc).contains(table)) << blocks(doc).join(' ').toStdString();
+    EXPECT_TRUE(objectsOf(doc).empty());
+    const auto links = ddeLinks(doc);
+    ASSERT_EQ(links.size(), 1) << links.join(' ').toStdString();
+    Reference<css::text::XTextFieldsSupplier> fields(doc, UNO_QUERY_THROW);
+    Reference<XPropertySet> master(fields->getTextFieldMasters()->getByName(ous(links[0])),
+                                   UNO_QUERY_THROW);
+    OUString file, element;
+    master->getPropertyValue(ous("DDECommandFile")) >>= file;
+    master->getPropertyValue(ous("DDECommandElement")) >>= element;
+    EXPECT_TRUE(qs(file).endsWith("writer-book.ods")) << qs(file).toStdString();
+    EXPECT_TRUE(qs(element).contains("A1:C3") || qs(element).contains("R1C1:R3C3"))
+        << qs(element).toStdString();
+
+    sheet("Data").setCell(3, 3, 40.0);
+    Reference<css::util::XLinkUpdate>(doc, UNO_QUERY_THROW)->updateLinks();
+    EXPECT_TRUE(blocks(doc).contains(QString(table).replace("9|4", "9|40")))
+        << blocks(doc).join(' ').toStdString();
 }
 
 // LibreOffice killed while the batch export fills the document: the export stops at that item

@@ -144,9 +144,12 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
     }
     std::shared_ptr<Chart> chart() const override;
     void activate() override { select(); }
+    // On the sheet in view only, as the other office: selecting must not switch the user's view.
     void select() override {
         guarded(sheet_->session(), "ChartObject.Select", [&] {
-            sheet_->activate();
+            if (!sheet_->isActive())
+                fail(errors::Application,
+                     QStringLiteral("Select method of ChartObject class failed"));
             sheet_->doc()->select(Any(shape_));
         });
     }
@@ -546,7 +549,12 @@ bool CalcSheet::isActive() const {
 }
 
 void CalcSheet::activate() {
-    guarded(session(), "Sheet.Activate", [&] { doc_->view()->setActiveSheet(sheet_); });
+    guarded(session(), "Sheet.Activate", [&] {
+        // Calc would show a hidden sheet, and its view must never rest on one.
+        if (!property<bool>(sheet_, "IsVisible"))
+            fail(errors::Application, QStringLiteral("Select method of Worksheet class failed"));
+        doc_->view()->setActiveSheet(sheet_);
+    });
 }
 
 std::shared_ptr<Chart> CalcSheet::chart() const {
@@ -612,6 +620,10 @@ void CalcSheet::setCell(int row, int column, const Value& value) {
 
 Grid CalcSheet::read(const CellRect& rect) const {
     return guarded(session(), "Range.Value", [&] {
+        if (rect.top < 1 || rect.left < 1 || rect.bottom > MaxRows || rect.right > MaxColumns ||
+            rect.top > rect.bottom || rect.left > rect.right)
+            fail(errors::Application,
+                 QStringLiteral("The range %1 lies outside the sheet.").arg(formatAddress(rect)));
         Grid out(rect.rows(), Row(rect.columns()));
         auto inside = clamp(rect);
         if (!inside) return out;
@@ -767,14 +779,19 @@ CellRect CalcSheet::currentRegion(int row, int column) const {
         cursor->collapseToCurrentRegion();
         const auto a = Reference<css::sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)
                            ->getRangeAddress();
-        return CellRect{a.StartRow + 1, a.StartColumn + 1, a.EndRow + 1, a.EndColumn + 1};
+        const CellRect region{a.StartRow + 1, a.StartColumn + 1, a.EndRow + 1, a.EndColumn + 1};
+        // Right of the columns Calc has filled, an empty cell's region comes back as another
+        // cell: the cell alone is its region.
+        if (!region.contains(row, column)) return CellRect{row, column, row, column};
+        return region;
     });
 }
 
 void CalcSheet::selectRange(const std::vector<CellRect>& areas) {
     guarded(session(), "Range.Select", [&] {
         if (areas.empty()) return;
-        activate();
+        if (!isActive())
+            fail(errors::Application, QStringLiteral("Select method of Range class failed"));
         if (areas.size() == 1) {
             doc_->select(Any(cellRange(areas.front())));
             return;

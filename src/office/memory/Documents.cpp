@@ -134,13 +134,17 @@ int DocumentImpl::count(Block::Kind kind) const {
                                           [&](const Block& b) { return b.kind == kind; }));
 }
 
+// In the order the shapes came into the document, as LibreOffice's draw page keeps them: the
+// last is the one pasted last, wherever it stands.
 std::shared_ptr<office::DocumentShape> DocumentImpl::nth(Block::Kind kind, int index) {
-    int seen = 0;
+    std::vector<int> ids;
     for (const auto& b : content)
-        if (b.kind == kind && ++seen == index)
-            return std::make_shared<MemoryShape>(weak_from_this(), b.id);
-    throw Error(errors::NotFound,
-                QStringLiteral("The requested member of the collection does not exist."));
+        if (b.kind == kind) ids.push_back(b.id);
+    std::sort(ids.begin(), ids.end());
+    if (index < 1 || index > static_cast<int>(ids.size()))
+        throw Error(errors::NotFound,
+                    QStringLiteral("The requested member of the collection does not exist."));
+    return std::make_shared<MemoryShape>(weak_from_this(), ids[static_cast<size_t>(index - 1)]);
 }
 
 std::shared_ptr<office::DocumentShape> DocumentImpl::inlineShape(int index) {
