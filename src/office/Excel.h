@@ -242,9 +242,9 @@ class Workbook {
     // Helpers over the members above.
     std::vector<std::shared_ptr<Sheet>> worksheets() const;
     std::vector<std::shared_ptr<Sheet>> charts() const;
-    std::shared_ptr<Sheet> sheet(const QString& name) const;      // null when absent
-    std::shared_ptr<Sheet> worksheet(const QString& name) const;  // null when absent
-    std::shared_ptr<Name> findName(const QString& name) const;    // null when absent
+    virtual std::shared_ptr<Sheet> sheet(const QString& name) const;  // null when absent
+    std::shared_ptr<Sheet> worksheet(const QString& name) const;      // null when absent
+    std::shared_ptr<Name> findName(const QString& name) const;        // null when absent
 };
 
 // What is selected on the active sheet.

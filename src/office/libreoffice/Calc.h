@@ -82,6 +82,7 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     QString name() const override;
     QString fullName() const override;
     std::vector<std::shared_ptr<Sheet>> sheets() const override;
+    std::shared_ptr<Sheet> sheet(const QString& name) const override;
     std::vector<std::shared_ptr<Name>> names() const override;
     int nameCount() const override;
     std::vector<NameEntry> readNames(const std::function<void()>& step) const override;
