@@ -65,8 +65,8 @@ struct SheetFacts {
 };
 
 // Errors are ignored name by name: a name that cannot be resolved is skipped.
-void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, const SheetOrder& order,
-                        const NameList& names, ItemTable& table, const AfterRow& afterRow) {
+void CollectNamedRanges(office::Workbook& wb, const SheetOrder& order, const NameList& names,
+                        ItemTable& table, const AfterRow& afterRow) {
     if (names.entries().empty()) return;
     // A name's range must lie in this workbook: on one of its sheets.
     std::unordered_map<const office::Sheet*, std::optional<SheetFacts>> sheets;
@@ -90,7 +90,7 @@ void CollectNamedRanges(office::Excel& excel, office::Workbook& wb, const SheetO
             // The reserved names are ours even when edited to point elsewhere.
             if (!n.visible || facts->name == StateSheetName || isReservedName(n.fullName)) continue;
             if (!facts->visible) continue;
-            item = Item{n.fullName.contains('!') ? nameWithoutSheet(excel, n.fullName) : n.fullName,
+            item = Item{n.fullName.contains('!') ? nameWithoutSheet(n.fullName) : n.fullName,
                         facts->name,
                         {},
                         facts->index,
@@ -156,24 +156,35 @@ int CountItems(office::Excel& excel, office::Workbook& wb, NameList& names, cons
     return count;
 }
 
-void BuildItemTable(office::Excel& excel, office::Workbook& workbook, ItemTable& table,
-                    const AfterRow& afterRow) {
-    BuildItemTable(excel, workbook, NameList::read(workbook), table, afterRow);
+void BuildItemTable(office::Workbook& workbook, ItemTable& table, const AfterRow& afterRow) {
+    BuildItemTable(workbook, NameList::read(workbook), table, afterRow);
 }
 
-void BuildItemTable(office::Excel& excel, office::Workbook& workbook, const NameList& names,
-                    ItemTable& table, const AfterRow& afterRow) {
+void BuildItemTable(office::Workbook& workbook, const NameList& names, ItemTable& table,
+                    const AfterRow& afterRow) {
     const SheetOrder order(workbook);
     CollectEmbeddedCharts(workbook, order, table, afterRow);
     CollectChartSheets(workbook, order, table, afterRow);
-    CollectNamedRanges(excel, workbook, order, names, table, afterRow);
+    CollectNamedRanges(workbook, order, names, table, afterRow);
 }
 
-QString nameWithoutSheet(office::Excel& excel, const QString& name) {
-    const int len = static_cast<int>(name.size());
-    const QString spaced =
-        excel.substitute(name, QStringLiteral("!"), excel.rept(QStringLiteral(" "), len));
-    return excel.trim(spaced.right(len));
+// Worked out here: through the office's worksheet functions it took three calls a name.
+QString nameWithoutSheet(const QString& name) {
+    const qsizetype len = name.size();
+    const QString spaced = QString(name).replace('!', QString(len, ' ')).right(len);
+    // TRIM: only the space character, inner runs kept as one space.
+    QString out;
+    bool pendingSpace = false;
+    for (QChar c : spaced) {
+        if (c == ' ') {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace) out += ' ';
+        pendingSpace = false;
+        out += c;
+    }
+    return out;
 }
 
 bool isMultiAreaRange(office::Workbook& workbook, const QString& sheet, const QString& name) {

@@ -87,13 +87,13 @@ using AfterRow = std::function<void(Item&)>;
 // The fill pass: appends the visible items to `table` (embedded charts sheet by sheet, then
 // chart sheets, then named ranges in the order of the workbook's names). Throws TooManyItems
 // before the table would pass MaxItems rows.
-void BuildItemTable(office::Excel& excel, office::Workbook& workbook, ItemTable& table,
+void BuildItemTable(office::Workbook& workbook, ItemTable& table, const AfterRow& afterRow = {});
+void BuildItemTable(office::Workbook& workbook, const NameList& names, ItemTable& table,
                     const AfterRow& afterRow = {});
-void BuildItemTable(office::Excel& excel, office::Workbook& workbook, const NameList& names,
-                    ItemTable& table, const AfterRow& afterRow = {});
 
-// The part of a name after its last "!", computed with the office's worksheet functions.
-QString nameWithoutSheet(office::Excel& excel, const QString& name);
+// The part of a name after its last "!", as the worksheet formula
+// TRIM(RIGHT(SUBSTITUTE(name, "!", REPT(" ", LEN(name))), LEN(name))) gives it.
+QString nameWithoutSheet(const QString& name);
 
 // Whether the named range `name` looked up on `sheet` has more than one area; false when it
 // cannot be looked up.

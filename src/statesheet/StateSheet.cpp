@@ -181,11 +181,10 @@ void SyncStateSheet(Session& s) {
     s.items.clear();
     std::optional<inventory::NameList> read;
     if (!s.names) read = inventory::NameList::read(wb);
-    inventory::BuildItemTable(excel, wb, s.names ? *s.names : *read, s.items,
-                              [&](inventory::Item& item) {
-                                  if (!s.flags.firstUse) MarkIfNew(item, storedKeys);
-                                  s.progress.advance();
-                              });
+    inventory::BuildItemTable(wb, s.names ? *s.names : *read, s.items, [&](inventory::Item& item) {
+        if (!s.flags.firstUse) MarkIfNew(item, storedKeys);
+        s.progress.advance();
+    });
     s.office.itemCount = static_cast<int>(s.items.size());
 
     if (office::isEmpty(sheet->cell(1, col::Name))) {

@@ -18,7 +18,7 @@ struct Inventory {
     int count() { return inventory::CountItems(*excel, *workbook); }
     inventory::ItemTable build() {
         inventory::ItemTable table;
-        inventory::BuildItemTable(*excel, *workbook, table);
+        inventory::BuildItemTable(*workbook, table);
         return table;
     }
     std::unique_ptr<office::Host> host;
@@ -64,7 +64,7 @@ TEST(Inventory, CollectorsRunAfterRowHookPerRow) {
     Inventory inv(test::loadFixture("four-items.json"));
     inventory::ItemTable table;
     QStringList seen;
-    inventory::BuildItemTable(*inv.excel, *inv.workbook, table, [&](Item& item) {
+    inventory::BuildItemTable(*inv.workbook, table, [&](Item& item) {
         seen << item.key;
         item.order = "New";
     });
@@ -232,8 +232,7 @@ TEST(Inventory, MoreItemsThanTheStoredFormatHoldsStopTheFill) {
     Inventory inv(manyNames(inventory::MaxItems + 1));
     EXPECT_EQ(inv.count(), inventory::MaxItems + 1);
     inventory::ItemTable table;
-    EXPECT_THROW(inventory::BuildItemTable(*inv.excel, *inv.workbook, table),
-                 inventory::TooManyItems);
+    EXPECT_THROW(inventory::BuildItemTable(*inv.workbook, table), inventory::TooManyItems);
     EXPECT_EQ(static_cast<int>(table.size()), inventory::MaxItems);
 }
 
@@ -274,3 +273,16 @@ TEST(Inventory, MultiAreaLookupBySheetThenWorkbook) {
 }
 
 }  // namespace
+
+TEST(Inventory, NameWithoutSheetIsThePartAfterTheLastBang) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"'My data'!Local", "Local"},
+        {"Sheet1!Sales", "Sales"},
+        {"'a!b'!Name", "Name"},  // a bang in the sheet's name
+        {"Sheet1!", ""},
+    };
+    for (const auto& [name, local] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(inventory::nameWithoutSheet(name), local);
+    }
+}

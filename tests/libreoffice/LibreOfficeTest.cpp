@@ -105,7 +105,7 @@ TEST_P(LibreOffice, InventoryListsChartsAndNamesOfVisibleSheets) {
     EXPECT_EQ(inventory::CountItems(*ctx.excel, *ctx.workbook), 4 + 5);
 
     inventory::ItemTable items;
-    inventory::BuildItemTable(*ctx.excel, *ctx.workbook, items, {});
+    inventory::BuildItemTable(*ctx.workbook, items, {});
     QStringList got;
     for (const auto& it : items)
         got << QStringLiteral("%1|%2|%3|%4").arg(it.type, it.sheet).arg(it.sheetOrder).arg(it.key);
@@ -348,7 +348,6 @@ TEST_P(LibreOffice, ScreenUpdatingLocksTheControllersUntilTheRunEnds) {
 }
 
 TEST_P(LibreOffice, WorksheetFunctionsAreCalcs) {
-    EXPECT_EQ(inventory::nameWithoutSheet(*ctx.excel, "'My data'!Local"), "Local");
     EXPECT_EQ(ctx.excel->trim("  a   b "), "a b");
     EXPECT_EQ(ctx.excel->min({3, -1, 2}), -1);
     EXPECT_EQ(ctx.excel->max({3, -1, 2}), 3);
