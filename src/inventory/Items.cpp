@@ -2,6 +2,7 @@
 
 #include "inventory/Locate.h"
 #include "office/Error.h"
+#include "office/WorksheetText.h"
 
 namespace inventory {
 
@@ -171,20 +172,7 @@ void BuildItemTable(office::Workbook& workbook, const NameList& names, ItemTable
 // Worked out here: through the office's worksheet functions it took three calls a name.
 QString nameWithoutSheet(const QString& name) {
     const qsizetype len = name.size();
-    const QString spaced = QString(name).replace('!', QString(len, ' ')).right(len);
-    // TRIM: only the space character, inner runs kept as one space.
-    QString out;
-    bool pendingSpace = false;
-    for (QChar c : spaced) {
-        if (c == ' ') {
-            pendingSpace = !out.isEmpty();
-            continue;
-        }
-        if (pendingSpace) out += ' ';
-        pendingSpace = false;
-        out += c;
-    }
-    return out;
+    return office::worksheetTrim(QString(name).replace('!', QString(len, ' ')).right(len));
 }
 
 bool isMultiAreaRange(office::Workbook& workbook, const QString& sheet, const QString& name) {

@@ -12,6 +12,7 @@
 
 #include "office/Error.h"
 #include "office/UniqueNames.h"
+#include "office/WorksheetText.h"
 #include "office/memory/Documents.h"
 #include "office/memory/Render.h"
 #include "platform/Files.h"
@@ -972,21 +973,8 @@ QString ExcelApp::substitute(const QString& text, const QString& oldText,
     return QString(text).replace(oldText, newText, Qt::CaseSensitive);
 }
 
-// The worksheet TRIM: only the space character, inner runs kept as one space.
 QString ExcelApp::trim(const QString& text) const {
-    QString out;
-    out.reserve(text.size());
-    bool pendingSpace = false;
-    for (QChar c : text) {
-        if (c == ' ') {
-            pendingSpace = !out.isEmpty();
-            continue;
-        }
-        if (pendingSpace) out += ' ';
-        pendingSpace = false;
-        out += c;
-    }
-    return out;
+    return office::worksheetTrim(text);
 }
 
 double ExcelApp::min(const std::vector<double>& values) const {
