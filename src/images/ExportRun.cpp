@@ -32,29 +32,26 @@ imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
 }
 
 std::shared_ptr<office::Sheet> ExportRun::sheet(const QString& name) {
-    auto [at, fresh] = sheets.try_emplace(name);
-    if (fresh && state.office.workbook)
-        office::ignoreErrorsUnlessGone([&] { at->second = state.office.workbook->sheet(name); });
-    return at->second;
+    std::shared_ptr<office::Sheet> found;
+    if (state.office.workbook)
+        office::ignoreErrorsUnlessGone([&] { found = read.sheet(*state.office.workbook, name); });
+    return found;
 }
 
 office::Picture ExportRun::picture(const run::ListRow& row, const office::PictureRequest& request) {
     office::Picture drawn;
     office::ignoreErrorsUnlessGone([&] {
-        auto sheet = this->sheet(row.sheet());
-        if (!sheet) return;
-        if (row.text == inventory::ChartSheetText) {
-            drawn = office::draw(*sheet->chart(), request);
-        } else if (row.type() == inventory::TypeEmbedded) {
-            auto [at, fresh] = chartObjects.try_emplace(row.sheet());
-            if (fresh) at->second = sheet->chartObjects();
-            for (const auto& co : at->second)
-                if (co->name() == row.text) {
-                    drawn = office::draw(*co->chart(), request);
-                    break;
-                }
-        } else {
-            drawn = office::draw(namedRange(state, row), request);
+        const auto item = run::locate(state.office.workbook.get(), row, read);
+        switch (item.kind) {
+            case inventory::Located::Kind::ChartSheet:
+                drawn = office::draw(*item.sheet->chart(), request);
+                break;
+            case inventory::Located::Kind::ChartObject:
+                drawn = office::draw(*item.chartObject->chart(), request);
+                break;
+            case inventory::Located::Kind::Range:
+                drawn = office::draw(*item.range, request);
+                break;
         }
     });
     if (drawn.isNull()) return office::Picture{copyPicture(row).bitmap(), {}};

@@ -44,10 +44,10 @@ struct ExportRun {
     // office about every sheet); nullptr when there is none. Errors as in picture().
     std::shared_ptr<office::Sheet> sheet(const QString& name);
 
-    // The chart objects of each sheet, read once in the run: reading them asks the office about
-    // every shape of the sheet, which for each item would cost more than drawing it.
-    std::map<QString, std::vector<std::shared_ptr<office::ChartObject>>> chartObjects = {};
-    std::map<QString, std::shared_ptr<office::Sheet>> sheets = {};
+    // The sheets and chart objects of the workbook, read once in the run: reading a sheet's chart
+    // objects asks the office about every shape of it, which for each item would cost more than
+    // drawing it.
+    inventory::ReadItems read = {};
 };
 
 // True when the row's sheet exists in the active workbook and is visible; false on any error but

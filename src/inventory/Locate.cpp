@@ -12,14 +12,33 @@ Located::Kind kindOf(const QString& name, const QString& type) {
     return Located::Kind::Range;
 }
 
+std::shared_ptr<office::Sheet> ReadItems::sheet(office::Workbook& workbook, const QString& name) {
+    if (const auto at = sheets_.find(name); at != sheets_.end()) return at->second;
+    auto found = workbook.sheet(name);
+    sheets_.emplace(name, found);
+    return found;
+}
+
+const std::vector<std::shared_ptr<office::ChartObject>>& ReadItems::chartObjects(
+    const office::Sheet& sheet, const QString& name) {
+    if (const auto at = chartObjects_.find(name); at != chartObjects_.end()) return at->second;
+    return chartObjects_.emplace(name, sheet.chartObjects()).first->second;
+}
+
 Located LocateItem(office::Workbook* workbook, const QString& name, const QString& sheet,
                    const QString& type) {
+    ReadItems once;
+    return LocateItem(workbook, name, sheet, type, once);
+}
+
+Located LocateItem(office::Workbook* workbook, const QString& name, const QString& sheet,
+                   const QString& type, ReadItems& read) {
     if (!workbook)
         throw office::Error(office::errors::ObjectNotSet,
                             QStringLiteral("Object variable or With block variable not set"));
     Located item;
     item.kind = kindOf(name, type);
-    item.sheet = workbook->sheet(sheet);
+    item.sheet = read.sheet(*workbook, sheet);
     if (!item.sheet)
         throw office::Error(office::errors::NotFound, QStringLiteral("Subscript out of range"));
     const auto notFound = [&] {
@@ -32,7 +51,7 @@ Located LocateItem(office::Workbook* workbook, const QString& name, const QStrin
             break;
         case Located::Kind::ChartObject:
             // Charts may share a name: the first is the one the office's collection gives.
-            for (const auto& co : item.sheet->chartObjects())
+            for (const auto& co : read.chartObjects(*item.sheet, sheet))
                 if (co->name() == name) {
                     item.chartObject = co;
                     break;

@@ -3,6 +3,7 @@
 // Finding the workbook object a list row names: the one lookup every feature shares.
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -29,5 +30,24 @@ Located::Kind kindOf(const QString& name, const QString& type);
 // or name, Application, as the office's own collections report them.
 Located LocateItem(office::Workbook* workbook, const QString& name, const QString& sheet,
                    const QString& type);
+
+// What lookups in one workbook have read, kept for the next: each sheet by name (finding one asks
+// the office about every sheet) and the chart objects of each sheet (reading them asks about
+// every shape of the sheet). What a lookup could not read is asked again next time.
+struct ReadItems {
+    // The sheet of that name; null when there is none. Throws office::Error.
+    std::shared_ptr<office::Sheet> sheet(office::Workbook& workbook, const QString& name);
+    // The chart objects of the sheet of that name. Throws office::Error.
+    const std::vector<std::shared_ptr<office::ChartObject>>& chartObjects(
+        const office::Sheet& sheet, const QString& name);
+
+  private:
+    std::map<QString, std::shared_ptr<office::Sheet>> sheets_;
+    std::map<QString, std::vector<std::shared_ptr<office::ChartObject>>> chartObjects_;
+};
+
+// As above, with the sheets and chart objects `read` already holds, adding what it reads.
+Located LocateItem(office::Workbook* workbook, const QString& name, const QString& sheet,
+                   const QString& type, ReadItems& read);
 
 }  // namespace inventory

@@ -31,6 +31,11 @@ inventory::Located locate(office::Workbook* workbook, const ListRow& row) {
     return inventory::LocateItem(workbook, row.text, row.sheet(), row.type());
 }
 
+inventory::Located locate(office::Workbook* workbook, const ListRow& row,
+                          inventory::ReadItems& read) {
+    return inventory::LocateItem(workbook, row.text, row.sheet(), row.type(), read);
+}
+
 QString stoppedAt(const ListRow& row, const QString& why) {
     return QStringLiteral("The export stopped at %1 (%2): %3").arg(row.text, row.sheet(), why);
 }

@@ -56,6 +56,8 @@ PredefinedSlides countPredefinedSlides(const ItemList& list, int slideCount);
 
 // The workbook object the row names; throws office::Error as inventory::LocateItem.
 inventory::Located locate(office::Workbook* workbook, const ListRow& row);
+inventory::Located locate(office::Workbook* workbook, const ListRow& row,
+                          inventory::ReadItems& read);
 
 // What an export that stopped at `row` says: the item, by name and sheet, and why.
 QString stoppedAt(const ListRow& row, const QString& why);

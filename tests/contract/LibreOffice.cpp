@@ -102,6 +102,7 @@ class LibreOffice : public Office {
         t.pictureCopyEmbeds = true;
         t.pictureEffects = false;
         t.shadowSize = false;
+        t.rangePictureAsCellsShow = true;
         return t;
     }
 
@@ -169,6 +170,10 @@ class LibreOffice : public Office {
         auto host = lo::makeHost(own->pipe());
         host->attachExcel()->openWorkbook(path);
         return {std::move(host), [own] { own->stop(); }};
+    }
+
+    std::unique_ptr<office::Host> openUnreachable() override {
+        return lo::makeHost(soffice_.pipe() + QStringLiteral("-nobody"));
     }
 
   private:

@@ -142,6 +142,8 @@ class MemoryOffice : public Office {
     }
     // The built-in office lives as long as the run.
     Losable openToLose() override { return {open(Book::Fixture), {}}; }
+    // The built-in office runs in the program itself.
+    std::unique_ptr<office::Host> openUnreachable() override { return nullptr; }
 };
 
 }  // namespace

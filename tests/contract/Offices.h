@@ -86,6 +86,9 @@ struct Traits {
     bool pictureEffects = true;
     // Slide shadows take a size.
     bool shadowSize = true;
+    // A range's own picture is as large as its cells show (the built-in office fits each column
+    // to its text instead).
+    bool rangePictureAsCellsShow = false;
 };
 
 // A host on an office of its own with the fixture open, and what makes that office go away as
@@ -102,6 +105,9 @@ class Office {
     // A host with that workbook open and active.
     virtual std::unique_ptr<office::Host> open(Book book) = 0;
     virtual Losable openToLose() = 0;
+    // A host told to reach an office where none listens; null where the office cannot be
+    // unreachable.
+    virtual std::unique_ptr<office::Host> openUnreachable() = 0;
 };
 
 // An office for the contract; null with the reason when it cannot be had here.

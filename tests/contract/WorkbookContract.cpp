@@ -50,6 +50,8 @@ TEST_P(Workbook, SheetsInOrderWithTheirIndexTypeAndVisibility) {
     EXPECT_FALSE(workbook().sheet("Nowhere"));
     EXPECT_FALSE(workbook().protectStructure());
     EXPECT_EQ(workbook().name(), QFileInfo(workbook().fullName()).fileName());
+    EXPECT_TRUE(QFileInfo(workbook().fullName()).isAbsolute())
+        << workbook().fullName().toStdString();
     ASSERT_EQ(excel().workbooks().size(), 1u);
     EXPECT_EQ(excel().workbooks()[0]->name(), workbook().name());
 }
@@ -72,6 +74,7 @@ TEST_P(Workbook, ChartSheetsWhereTheOfficeHasThem) {
     EXPECT_EQ(summary.type(), office::xlChart);
     EXPECT_EQ(summary.index(), 2);
     EXPECT_TRUE(summary.chartObjects().empty());
+    EXPECT_EQ(summary.chartObjectCount(), 0);
     EXPECT_NE(errorOf([&] { summary.cell(1, 1); }), 0);
     EXPECT_NE(errorOf([&] { sheet("Data").chart(); }), 0);
     // Its one chart is selected, copied and named by the sheet.
@@ -108,6 +111,36 @@ TEST_P(Workbook, NamesReadAsTheOtherOfficeWritesThem) {
     EXPECT_EQ(excel().range("Totals").values()[1][1], Value(12.5));
     EXPECT_EQ(errorOf([&] { excel().range("Nothing"); }), office::errors::Application);
     EXPECT_FALSE(workbook().findName("Nothing"));
+}
+
+// The inventory reads every name at once: the same names, in the same order, with the same
+// ranges as the members read one by one.
+TEST_P(Workbook, NamesReadAtOnceAgreeWithTheNamesOneByOne) {
+    for (const Book book : {Book::Fixture, Book::HiddenNames}) {
+        SCOPED_TRACE(book == Book::Fixture ? "fixture" : "hidden names");
+        open(book);
+        auto& wb = workbook();
+        const auto names = wb.names();
+        int steps = 0;
+        const auto entries = wb.readNames([&] { ++steps; });
+        EXPECT_EQ(wb.nameCount(), static_cast<int>(names.size()));
+        EXPECT_EQ(steps, static_cast<int>(names.size()));
+        ASSERT_EQ(entries.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            const auto& e = entries[i];
+            SCOPED_TRACE(e.fullName.toStdString());
+            EXPECT_EQ(e.fullName, names[i]->name());
+            EXPECT_EQ(e.visible, names[i]->visible());
+            ASSERT_TRUE(e.name);
+            EXPECT_EQ(e.name->refersTo(), names[i]->refersTo());
+            // A constant has no range; the name's own member refuses it alike.
+            const bool hasRange = errorOf([&] { names[i]->refersToRange(); }) == 0;
+            ASSERT_EQ(e.range.has_value(), hasRange);
+            if (!hasRange) continue;
+            EXPECT_EQ(e.range->address(), names[i]->refersToRange().address());
+            EXPECT_EQ(e.range->sheet(), names[i]->refersToRange().sheet());
+        }
+    }
 }
 
 // Calc has no hidden names: there the names the other office keeps hidden stand for them.
@@ -473,6 +506,7 @@ TEST_P(Workbook, ChartObjectsOfASheetInOrder) {
             EXPECT_LE(tl.column(), br.column());
         }
         EXPECT_EQ(names, e.charts);
+        EXPECT_EQ(sheet(e.sheet).chartObjectCount(), static_cast<int>(e.charts.size()));
     }
     const auto charts = sheet("Data").chartObjects();
     EXPECT_LT(charts[0]->bottomRightCell().row(), charts[1]->topLeftCell().row() + 1);
@@ -572,6 +606,66 @@ TEST_P(Workbook, CopiesLandOnTheClipboardAsPictures) {
     EXPECT_EQ(excel().selection().range->address(), "$B$3");
 }
 
+// The size a bitmap stands for on screen, in 96 dpi pixels: its dots per metre say how much
+// finer than the screen it is.
+QSizeF onScreen(const QImage& image) {
+    const double perPixel = 96 / 0.0254;
+    return QSizeF(image.width() * perPixel / image.dotsPerMeterX(),
+                  image.height() * perPixel / image.dotsPerMeterY());
+}
+
+// Exports ask the office itself for pictures of charts and ranges, without the clipboard: a
+// bitmap at the scale asked for that still stands for the on-screen size, or a vector picture;
+// charts on sheets out of view or hidden too.
+TEST_P(Workbook, PicturesDrawnByTheOfficeAtTheRequestedScale) {
+    open(Book::Fixture);
+    auto& data = sheet("Data");
+    const CellRect table{1, 1, 5, 3};
+    struct Case {
+        const char* what;
+        std::function<office::Picture(const office::PictureRequest&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"chart", [&](const auto& r) { return data.chartObjects().at(0)->chart()->picture(r); }},
+        {"chart on a sheet not in view",
+         [&](const auto& r) { return sheet("Trend").chartObjects().at(0)->chart()->picture(r); }},
+        {"chart on a hidden sheet",
+         [&](const auto& r) { return sheet("Hidden").chartObjects().at(0)->chart()->picture(r); }},
+        {"range", [&](const auto& r) { return data.rangePicture(table, r); }},
+    };
+    data.range("B3").select();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto once = c.draw({false, 1.0});
+        const auto twice = c.draw({false, 2.0});
+        ASSERT_FALSE(once.bitmap.isNull());
+        ASSERT_FALSE(twice.bitmap.isNull());
+        EXPECT_GT(once.bitmap.width(), 20);
+        EXPECT_NEAR(twice.bitmap.width(), 2 * once.bitmap.width(), 2);
+        EXPECT_NEAR(twice.bitmap.height(), 2 * once.bitmap.height(), 2);
+        EXPECT_NEAR(onScreen(twice.bitmap).width(), once.bitmap.width(), 2);
+        EXPECT_NEAR(onScreen(twice.bitmap).height(), once.bitmap.height(), 2);
+        const auto vector = c.draw({true, 2.0});
+        EXPECT_TRUE(vector.isVector());
+        EXPECT_TRUE(vector.svg.contains("<svg"));
+        EXPECT_EQ(excel().selection().range->address(), "$B$3");
+    }
+    // A range's picture: as large as its cells show, or its columns fitted to their text.
+    const auto cells = data.rangeGeometry(table);
+    const auto picture = data.rangePicture(table, {false, 1.0});
+    EXPECT_NEAR(picture.bitmap.height(), cells.height() * 96 / 72, 3);
+    if (traits.rangePictureAsCellsShow)
+        EXPECT_NEAR(picture.bitmap.width(), cells.width() * 96 / 72, 3);
+    else
+        EXPECT_LT(picture.bitmap.width(), cells.width() * 96 / 72);
+
+    EXPECT_NE(errorOf([&] { data.rangePicture(CellRect{0, 1, 2, 2}, {}); }), 0);
+    auto gone = data.chartObjects().at(1);
+    auto chart = gone->chart();
+    gone->remove();
+    EXPECT_NE(errorOf([&] { chart->picture({}); }), 0);
+}
+
 // A range published as a web page: both offices write the same page.
 TEST_P(Workbook, RangesPublishedAsAWebPage) {
     open(Book::Fixture);
@@ -608,6 +702,7 @@ TEST_P(Workbook, ATemporaryChartTakesAPictureAndWritesIt) {
     range.copyPicture();
     auto temp = data->addChartObject(range.left(), range.top(), range.width(), range.height());
     ASSERT_EQ(data->chartObjects().size(), before + 1);
+    EXPECT_EQ(data->chartObjectCount(), static_cast<int>(before) + 1);
     temp->setName("CorvaneTemporaryChart");
     EXPECT_EQ(data->chartObjects().back()->name(), "CorvaneTemporaryChart");
     temp->activate();
@@ -623,6 +718,7 @@ TEST_P(Workbook, ATemporaryChartTakesAPictureAndWritesIt) {
               0);
     temp->remove();
     EXPECT_EQ(data->chartObjects().size(), before);
+    EXPECT_EQ(data->chartObjectCount(), static_cast<int>(before));
 }
 
 TEST_P(Workbook, ApplicationSettingsReadBackAsSet) {
@@ -667,6 +763,22 @@ TEST_P(Workbook, AFileDialogNobodyAnswersIsCancelled) {
                                       "Please choose a file to open"),
               "False");
     EXPECT_EQ(excel().workbooks().size(), 1u);
+}
+
+// An office that is not there: attaching fails with the one error for it, the host says why,
+// and it is not tried again. A reachable office never says it is not.
+TEST_P(Workbook, AnOfficeThatIsNotThere) {
+    open(Book::Fixture);
+    EXPECT_EQ(host->unreachable(), "");
+    auto nowhere = office_->openUnreachable();
+    if (!nowhere) return;
+    EXPECT_EQ(nowhere->unreachable(), "");
+    EXPECT_EQ(errorOf([&] { nowhere->attachExcel(); }), office::errors::NotRunning);
+    const QString why = nowhere->unreachable();
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(errorOf([&] { nowhere->attachExcel(); }), office::errors::NotRunning);
+    EXPECT_EQ(nowhere->unreachable(), why);
+    EXPECT_FALSE(nowhere->wentAway());
 }
 
 // When the office goes away mid-run (closed by the user, or crashed), every call after says so

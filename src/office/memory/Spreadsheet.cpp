@@ -185,6 +185,13 @@ Picture ChartImpl::picture(const PictureRequest& request) {
 Picture ChartImpl::picture(bool withSvg, double scale) const {
     auto s = sheet();
     auto object = object_.lock();
+    // A chart whose object was deleted draws nothing, as in LibreOffice.
+    if (embedded_) {
+        const auto held = s->chartObjects();
+        if (!object || std::none_of(held.begin(), held.end(),
+                                    [&](const auto& co) { return co.get() == object.get(); }))
+            gone();
+    }
     QSize size = render::ChartSheetSize;
     if (object && object->sizePoints)
         size = QSize(std::max(1, int(std::lround(object->sizePoints->width() * 96 / 72))),

@@ -54,6 +54,7 @@ class ChartImpl : public office::Chart {
     void copyAs(const QString& kind);
     std::weak_ptr<SheetImpl> sheet_;
     std::weak_ptr<ChartObjectImpl> object_;  // empty on a chart sheet
+    bool embedded_ = !object_.expired();
 
   public:
     ChartData data;
