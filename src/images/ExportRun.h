@@ -4,7 +4,6 @@
 // list it reads and which it closes at the end, and the progress it advances.
 
 #include <QString>
-#include <map>
 #include <memory>
 #include <vector>
 
