@@ -1,7 +1,7 @@
 // Public workbooks nobody here wrote (tests/data/corpus), each opened in the suite's own
 // LibreOffice: what the program lists and stores for batch mode, what the selection exports write
-// for every chart and the listed ranges (an even spread of the largest workbooks), and that the
-// workbook is left as it was, all checked against what this test reads of it over UNO.
+// for every chart and every listed range, and that the workbook is left as it was, all checked
+// against what this test reads of it over UNO.
 //
 // The exports run in this process through the program's own functions over the adapter (one
 // corvane process per item would take minutes); batch mode runs as the real program.
@@ -48,6 +48,7 @@
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XNamedRange.hpp>
 #include <com/sun/star/sheet/XNamedRanges.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -55,11 +56,13 @@
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include "Soffice.h"
@@ -338,44 +341,59 @@ css::table::CellRangeAddress partShown(const Reference<css::sheet::XSpreadsheet>
     return a;
 }
 
-// The texts of a range's cells as the sheet shows them, row by row, the empty ones left out and
-// blanks folded as a table cell folds them.
-QStringList shownTexts(const Reference<css::table::XCellRange>& range) {
+// The texts a table of a range's cells holds, row by row, the empty ones left out and blanks
+// folded as a table cell folds them. Calc copies a range with its hidden rows and columns (a
+// range whose rows are all hidden too), but without the rows a filter hides; a cell that a
+// merged cell covers shows nowhere.
+struct TableTexts {
+    QStringList texts;
+    bool rowsMerged = false;  // a cell with text merged over several rows
+};
+
+TableTexts tableTextsOf(const Reference<css::sheet::XSpreadsheet>& sheet,
+                        const Reference<css::table::XCellRange>& range) {
     using namespace css::sheet::CellFlags;
-    // Hidden rows and columns are left out of Calc's rich text and HTML, so of the table too.
-    auto visible =
-        Reference<css::sheet::XCellRangesQuery>(range, UNO_QUERY_THROW)->queryVisibleCells();
-    auto cells = Reference<css::sheet::XCellRangesQuery>(visible, UNO_QUERY_THROW)
-                     ->queryContentCells(VALUE | DATETIME | STRING | FORMULA);
+    Reference<css::sheet::XCellRangesQuery> query(range, UNO_QUERY_THROW);
+    const auto visible = query->queryVisibleCells()->getRangeAddresses();
+    auto shown = [&](const css::table::CellAddress& at) {
+        return std::any_of(visible.begin(), visible.end(), [&](const auto& a) {
+            return at.Row >= a.StartRow && at.Row <= a.EndRow && at.Column >= a.StartColumn &&
+                   at.Column <= a.EndColumn;
+        });
+    };
+    Reference<css::container::XIndexAccess> rows(
+        Reference<css::table::XColumnRowRange>(sheet, UNO_QUERY_THROW)->getRows(), UNO_QUERY_THROW);
+    std::map<int, bool> filtered;
     std::map<std::pair<int, int>, QString> byPosition;
+    TableTexts out;
+    auto cells = query->queryContentCells(VALUE | DATETIME | STRING | FORMULA);
     auto e = Reference<css::container::XEnumerationAccess>(cells->getCells(), UNO_QUERY_THROW)
                  ->createEnumeration();
     while (e->hasMoreElements()) {
         Reference<css::table::XCell> cell(e->nextElement(), UNO_QUERY_THROW);
         const auto at =
             Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
+        if (!shown(at)) {
+            const auto [row, added] = filtered.emplace(at.Row, false);
+            if (added)
+                row->second = get<bool>(
+                    Reference<css::uno::XInterface>(rows->getByIndex(at.Row), UNO_QUERY_THROW),
+                    "IsFiltered");
+            if (row->second) continue;
+        }
+        auto merged = sheet->createCursorByRange(
+            Reference<css::sheet::XSheetCellRange>(cell, UNO_QUERY_THROW));
+        merged->collapseToMergedArea();
+        const auto area = Reference<css::sheet::XCellRangeAddressable>(merged, UNO_QUERY_THROW)
+                              ->getRangeAddress();
+        if (area.StartRow != at.Row || area.StartColumn != at.Column) continue;
         const QString text =
             qs(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString()).simplified();
-        if (!text.isEmpty()) byPosition[{at.Row, at.Column}] = text;
+        if (text.isEmpty()) continue;
+        byPosition[{at.Row, at.Column}] = text;
+        out.rowsMerged = out.rowsMerged || area.EndRow > area.StartRow;
     }
-    QStringList out;
-    for (const auto& [at, text] : byPosition) out << text;
-    return out;
-}
-
-// The ranges the selection exports are tried on: all of them up to a few dozen; of a workbook with
-// hundreds (one has 600) an even spread, with every range of several areas and every one of
-// whole rows or columns, which keeps the run to minutes.
-std::vector<ListedRange> exported(const std::vector<ListedRange>& ranges) {
-    constexpr size_t Most = 40;
-    const size_t step = (ranges.size() + Most - 1) / Most;
-    std::vector<ListedRange> out;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        const auto& a = ranges[i].areas.front();
-        const bool whole = a.StartRow == 0 && a.EndRow >= 1048575;
-        if (i % step == 0 || ranges[i].areas.size() > 1 || whole || a.EndColumn >= 16383)
-            out.push_back(ranges[i]);
-    }
+    for (const auto& [at, text] : byPosition) out.texts << text;
     return out;
 }
 
@@ -414,6 +432,7 @@ class Corpus : public ::testing::TestWithParam<QString> {
         doc.set(loader->loadComponentFromURL(ous(QUrl::fromLocalFile(path).toString()),
                                              ous("_default"), 0, {}),
                 UNO_QUERY_THROW);
+        sheets = sheetsOf(doc);
     }
     void TearDown() override {
         if (soffice) test::closeAll(*session);
@@ -429,10 +448,12 @@ class Corpus : public ::testing::TestWithParam<QString> {
         ASSERT_TRUE(s->select(object));
     }
     Reference<css::sheet::XSpreadsheet> showSheet(int index) {
-        auto sheet = sheetsOf(doc).at(index);
+        auto sheet = sheets.at(index);
         Reference<css::frame::XModel> model(doc, UNO_QUERY_THROW);
-        Reference<css::sheet::XSpreadsheetView>(model->getCurrentController(), UNO_QUERY_THROW)
-            ->setActiveSheet(sheet);
+        Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(),
+                                                     UNO_QUERY_THROW);
+        // Switching sheets redraws the view: only when the sheet is another.
+        if (nameOf(view->getActiveSheet()) != nameOf(sheet)) view->setActiveSheet(sheet);
         return sheet;
     }
     void selectRange(const ListedRange& r) {
@@ -456,6 +477,8 @@ class Corpus : public ::testing::TestWithParam<QString> {
     QTemporaryDir work;
     QString path;
     Reference<css::sheet::XSpreadsheetDocument> doc;
+    // As loaded, in the order the inventory numbers them, whatever sheet the program adds.
+    std::vector<Reference<css::sheet::XSpreadsheet>> sheets;
 };
 
 TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
@@ -530,13 +553,21 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     if (inv.charts.empty() && inv.ranges.empty()) GTEST_SKIP() << "no items";
     const Snapshot before = snapshot(doc);
 
+    // The text document the tables are pasted into. Writer slows down with every paste a
+    // document takes (its paragraphs and undo steps), so every few dozen pastes go to a new one.
     Reference<css::frame::XComponentLoader> loader(session->desktop(), UNO_QUERY_THROW);
-    Reference<css::text::XTextDocument> text(
-        loader->loadComponentFromURL(ous("private:factory/swriter"), ous("_blank"), 0, {}),
-        UNO_QUERY_THROW);
-    Reference<css::container::XIndexAccess> tables(
-        Reference<css::text::XTextTablesSupplier>(text, UNO_QUERY_THROW)->getTextTables(),
-        UNO_QUERY_THROW);
+    Reference<css::text::XTextDocument> text;
+    Reference<css::container::XIndexAccess> tables;
+    auto newText = [&] {
+        if (text.is()) Reference<css::util::XCloseable>(text, UNO_QUERY_THROW)->close(true);
+        text.set(loader->loadComponentFromURL(ous("private:factory/swriter"), ous("_blank"), 0, {}),
+                 UNO_QUERY_THROW);
+        tables.set(
+            Reference<css::text::XTextTablesSupplier>(text, UNO_QUERY_THROW)->getTextTables(),
+            UNO_QUERY_THROW);
+    };
+    newText();
+    int pasted = 0;
 
     test::TestRun t(lo::makeHost(soffice->pipe()));
     startup::attachOffice(*t.host, t.state.office);
@@ -578,7 +609,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     // What each range picture shows: its cells' values and its size. Ranges that differ in
     // those must not get one picture.
     std::map<QByteArray, std::pair<QString, QString>> shownBy;  // what shows, and the range
-    for (const auto& r : exported(inv.ranges)) {
+    for (const auto& r : inv.ranges) {
         SCOPED_TRACE((r.name + " on " + r.sheet).toStdString());
         selectRange(r);
         const auto [message, picture] = saveSelection();
@@ -586,11 +617,11 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             EXPECT_TRUE(message.startsWith("Nothing was saved")) << message.toStdString();
             continue;
         }
-        auto sheet = sheetsOf(doc).at(r.areas.front().Sheet);
+        auto sheet = sheets.at(r.areas.front().Sheet);
         const auto a = partShown(sheet, r.areas.front());
         Reference<css::table::XCellRange> cells =
             sheet->getCellRangeByPosition(a.StartColumn, a.StartRow, a.EndColumn, a.EndRow);
-        const QStringList texts = shownTexts(cells);
+        const TableTexts expected = tableTextsOf(sheet, cells);
         const auto size = get<css::awt::Size>(cells, "Size");
         // On screen at 96 pixels to the inch.
         const QSize pixels(qRound(size.Width * 96.0 / 2540.0), qRound(size.Height * 96.0 / 2540.0));
@@ -630,11 +661,12 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
         }
 
         // "/812": a table holding the very texts the sheet shows.
+        if (++pasted % 25 == 0) newText();
         const auto shownMessages = t.prompt.texts().size();
         word::PasteSelectionTable(t.services, t.state);
         if (tables->getCount() == 0) {
-            // Calc's rich text and HTML leave out hidden rows: of cells hidden from view nothing
-            // may come, and the paste then fails and says so.
+            // Of rows a filter hides nothing reaches the clipboard, and the HTML a single cell
+            // is pasted from leaves out a hidden row or column: the paste fails and says so.
             EXPECT_TRUE(pixels.isEmpty()) << "no table";
             EXPECT_EQ(t.prompt.texts().size(), shownMessages + 1);
             continue;
@@ -643,7 +675,14 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             << t.prompt.texts().join('|').toStdString();
         ASSERT_EQ(tables->getCount(), 1);
         Reference<css::text::XTextTable> table(tables->getByIndex(0), UNO_QUERY_THROW);
-        EXPECT_EQ(tableTexts(table), texts);
+        if (expected.rowsMerged) {
+            // Not mended: of a cell merged over several rows, Writer's import of Calc's rich
+            // text joins neighbouring cells' values into one table cell. None may be lost or
+            // moved out of order.
+            EXPECT_EQ(tableTexts(table).join(' '), expected.texts.join(' '));
+        } else {
+            EXPECT_EQ(tableTexts(table), expected.texts);
+        }
         // The next range's table is then the only one.
         Reference<css::lang::XComponent>(table, UNO_QUERY_THROW)->dispose();
     }
