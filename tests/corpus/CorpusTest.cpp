@@ -553,8 +553,8 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     if (inv.charts.empty() && inv.ranges.empty()) GTEST_SKIP() << "no items";
     const Snapshot before = snapshot(doc);
 
-    // The text document the tables are pasted into. Writer slows down with every paste a
-    // document takes (its paragraphs and undo steps), so every few dozen pastes go to a new one.
+    // The text document the tables are pasted into. Writer grows slower as one document takes
+    // table after table, even with each deleted again: every few dozen go to a new one.
     Reference<css::frame::XComponentLoader> loader(session->desktop(), UNO_QUERY_THROW);
     Reference<css::text::XTextDocument> text;
     Reference<css::container::XIndexAccess> tables;
