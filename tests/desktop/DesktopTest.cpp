@@ -23,8 +23,10 @@
 #include <com/sun/star/accessibility/XAccessible.hpp>
 #include <com/sun/star/accessibility/XAccessibleComponent.hpp>
 #include <com/sun/star/accessibility/XAccessibleContext.hpp>
+#include <com/sun/star/accessibility/XAccessibleExtendedComponent.hpp>
 #include <com/sun/star/accessibility/XAccessibleTable.hpp>
 #include <com/sun/star/awt/PosSize.hpp>
+#include <com/sun/star/awt/XExtendedToolkit.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -70,7 +72,7 @@ namespace {
 // Generous bounds for work LibreOffice and the window manager do in other processes.
 constexpr int LongWaitMs = 120000;
 
-const char* const ToolbarUrl = "private:resource/toolbar/addon_app.corvane.extension.toolbar";
+const char* const ToolbarUrl = "private:resource/toolbar/custom_corvane";
 
 // One run of the program over the suite's LibreOffice, with the given message boxes.
 struct DesktopRun : test::TestRun {
@@ -172,6 +174,16 @@ QImage grabScreen(const QRect& r) {
     free(reply);
     xcb_disconnect(c);
     return out;
+}
+
+// Moves the pointer to a point of the screen, as the user's mouse does.
+void movePointer(const QPoint& to) {
+    xcb_connection_t* c = xcb_connect(desktop::display().toLocal8Bit().constData(), nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<int16_t>(to.x()),
+                     static_cast<int16_t>(to.y()));
+    xcb_flush(c);
+    xcb_disconnect(c);
 }
 
 // How many colours a picture holds.
@@ -406,7 +418,8 @@ TEST_F(Desktop, MessageOfTheMainFormIsTheActiveWindowAboveIt) {
     EXPECT_FALSE(form->list()->isChecked(pair));
 }
 
-// The Corvane toolbar is docked at the top of Calc and fits a 1024 px wide window.
+// The Corvane toolbar is docked at the top of Calc and fits a 1024 px wide window; its buttons
+// show short labels and the menu's long texts as tooltips.
 TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
     auto frame =
         model("com.sun.star.sheet.SpreadsheetDocument")->getCurrentController()->getFrame();
@@ -426,10 +439,40 @@ TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
             ->getAccessibleContext();
     };
     const QRect calc = onScreen(accessible(window));
-    const QRect bar = onScreen(accessible(layout->getElement(ous(ToolbarUrl))->getRealInterface()));
+    const auto toolbar = accessible(layout->getElement(ous(ToolbarUrl))->getRealInterface());
+    const QRect bar = onScreen(toolbar);
     EXPECT_LE(bar.width(), 1024);
     EXPECT_LE(bar.right(), calc.left() + 1024) << "runs off the window";
     EXPECT_LT(bar.top() - calc.top(), calc.height() / 4) << "not in the top docking area";
+
+    // The pointer over each button in turn; LibreOffice's tooltip window says what it shows (the
+    // accessible tooltip of a button is not it: that is the help system's text or the label).
+    auto toolkit = Reference<css::awt::XExtendedToolkit>(
+        soffice_->session()->context()->getServiceManager()->createInstanceWithContext(
+            ous("com.sun.star.awt.Toolkit"), soffice_->session()->context()),
+        UNO_QUERY_THROW);
+    auto tooltip = [&]() -> QString {
+        for (sal_Int32 i = 0; i < toolkit->getTopWindowCount(); ++i) {
+            Reference<css::accessibility::XAccessible> w(toolkit->getTopWindow(i), UNO_QUERY);
+            if (!w.is()) continue;
+            auto c = w->getAccessibleContext();
+            if (c.is() && c->getAccessibleRole() == css::accessibility::AccessibleRole::TOOL_TIP)
+                return qs(c->getAccessibleName());
+        }
+        return {};
+    };
+    QStringList buttons;
+    for (sal_Int64 i = 0; i < toolbar->getAccessibleChildCount(); ++i) {
+        const auto button = toolbar->getAccessibleChild(i)->getAccessibleContext();
+        if (button->getAccessibleRole() != css::accessibility::AccessibleRole::PUSH_BUTTON)
+            continue;
+        const QPoint centre = onScreen(button).center();
+        movePointer(centre);
+        QString shown;
+        // A missing tooltip shows as an empty text in the comparison below.
+        (void)QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty(); }, 10000);
+        buttons << qs(button->getAccessibleName()) + " | " + shown;
+    }
 }
 
 // A range the preview copied keeps no moving outline in Calc once the run is over.
