@@ -19,10 +19,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <com/sun/star/accessibility/AccessibleEventId.hpp>
+#include <com/sun/star/accessibility/AccessibleEventObject.hpp>
 #include <com/sun/star/accessibility/AccessibleRole.hpp>
 #include <com/sun/star/accessibility/XAccessible.hpp>
 #include <com/sun/star/accessibility/XAccessibleComponent.hpp>
 #include <com/sun/star/accessibility/XAccessibleContext.hpp>
+#include <com/sun/star/accessibility/XAccessibleEventBroadcaster.hpp>
+#include <com/sun/star/accessibility/XAccessibleEventListener.hpp>
 #include <com/sun/star/accessibility/XAccessibleExtendedComponent.hpp>
 #include <com/sun/star/accessibility/XAccessibleTable.hpp>
 #include <com/sun/star/awt/PosSize.hpp>
@@ -46,6 +50,9 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
+#include <cppuhelper/implbase1.hxx>
+#include <mutex>
+#include <rtl/ref.hxx>
 #include <set>
 #include <utility>
 
@@ -545,6 +552,73 @@ TEST_F(Desktop, DropShadowOnlyWhereTheScreenComposites) {
     EXPECT_NE(chrome::applyDropShadow(&shadowed), nullptr);
     EXPECT_GT(shadowed.width(), 120);
     xcb_disconnect(c);
+}
+
+// The names of the tabs Calc's tab bar gains, as its accessible page list announces them.
+class TabsAdded : public cppu::WeakImplHelper1<css::accessibility::XAccessibleEventListener> {
+  public:
+    void SAL_CALL notifyEvent(const css::accessibility::AccessibleEventObject& e) override {
+        Reference<css::accessibility::XAccessible> tab(e.NewValue, UNO_QUERY);
+        if (e.EventId != css::accessibility::AccessibleEventId::CHILD || !tab.is()) return;
+        const QString name = qs(tab->getAccessibleContext()->getAccessibleName());
+        std::lock_guard lock(mutex_);
+        names_ << name;
+    }
+    void SAL_CALL disposing(const css::lang::EventObject&) override {}
+    QStringList names() const {
+        std::lock_guard lock(mutex_);
+        return names_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    QStringList names_;
+};
+
+// Calc's accessible list of sheet tabs under a window.
+Reference<css::accessibility::XAccessibleContext> tabList(
+    const Reference<css::awt::XWindow>& window) {
+    namespace a11y = css::accessibility;
+    std::vector<Reference<a11y::XAccessibleContext>> todo{
+        Reference<a11y::XAccessible>(window, UNO_QUERY_THROW)->getAccessibleContext()};
+    while (!todo.empty()) {
+        const auto context = todo.back();
+        todo.pop_back();
+        if (!context.is() || context->getAccessibleRole() == a11y::AccessibleRole::TABLE) continue;
+        if (context->getAccessibleRole() == a11y::AccessibleRole::PAGE_TAB_LIST) return context;
+        for (sal_Int32 i = 0, n = std::min<sal_Int64>(context->getAccessibleChildCount(), 64);
+             i < n; ++i)
+            if (auto child = context->getAccessibleChild(i); child.is())
+                todo.push_back(child->getAccessibleContext());
+    }
+    return {};
+}
+
+// The state sheet never shows as a tab, not even for the moment between its insertion and its
+// hiding: Calc's tab bar gains no tab of its name. Fails on LibreOffice 7.4, which gives every
+// sheet inserted through UNO a tab before it can be hidden (docs/libreoffice.md, "the state
+// sheet's tab"); run it with --gtest_also_run_disabled_tests to try another way.
+TEST_F(Desktop, DISABLED_VeryHiddenSheetNeverGetsATab) {
+    auto book = model("com.sun.star.sheet.SpreadsheetDocument");
+    auto list = tabList(book->getCurrentController()->getFrame()->getContainerWindow());
+    ASSERT_TRUE(list.is()) << "no sheet tabs in Calc";
+    rtl::Reference<TabsAdded> added(new TabsAdded);
+    Reference<css::accessibility::XAccessibleEventBroadcaster> broadcaster(list, UNO_QUERY_THROW);
+    const Reference<css::accessibility::XAccessibleEventListener> listener(added.get());
+    broadcaster->addAccessibleEventListener(listener);
+
+    auto host = lo::makeHost(soffice_->pipe());
+    auto workbook = host->attachExcel()->activeWorkbook();
+    ASSERT_TRUE(workbook);
+    auto hidden = workbook->addVeryHiddenWorksheet(QStringLiteral("Kept out of sight"));
+    EXPECT_EQ(hidden->visible(), office::xlSheetVeryHidden);
+    // A sheet added in sight afterwards: once its tab is announced, the tab bar has taken in the
+    // hidden one's insertion too.
+    const QString shown = workbook->addWorksheet()->name();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->names().contains(shown); }, LongWaitMs));
+    broadcaster->removeAccessibleEventListener(listener);
+    EXPECT_FALSE(added->names().contains(QStringLiteral("Kept out of sight")))
+        << added->names().join(", ").toStdString();
 }
 
 }  // namespace
