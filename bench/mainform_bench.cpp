@@ -1,9 +1,10 @@
-// Time per item from the main form's load to a filled, sorted list, and of a header click that
-// sorts it again, at 300, 3000 and 32767 items. Run it as  build/bench/mainform_bench
-// (no display needed); the per-item figures should stay nearly flat.
+// Time per item from the main form's load to a filled, sorted list, of a header click that
+// sorts it again and of Select/Deselect all, at 300, 3000 and 32767 items. Run it as
+// build/bench/mainform_bench (no display needed); the per-item figures should stay nearly flat.
 
 #include "BenchSupport.h"
 
+#include <QCheckBox>
 #include <QDir>
 
 #include "mainform/ListCharts.h"
@@ -95,6 +96,18 @@ void BM_HeaderClickSort(benchmark::State& state) {
     bench::perItem(state, n);
 }
 
+// Select/Deselect all, one click each way.
+void BM_SelectAll(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Loaded run(storedDesktop(n));
+    mainform::UserformObj form(run.services, run.state, run.exports, run.progress, {});
+    form.Form_Load();
+    auto* box = form.findChild<QCheckBox*>(QStringLiteral("Check1"));
+    if (!box) return state.SkipWithError("no Select/Deselect all box");
+    for (auto _ : state) box->click();
+    bench::perItem(state, n);
+}
+
 BENCHMARK(BM_LoadToSortedList)
     ->Arg(300)
     ->Arg(3000)
@@ -102,6 +115,7 @@ BENCHMARK(BM_LoadToSortedList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_HeaderClickSort)->Arg(300)->Arg(3000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(300)->Arg(3000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTop
     setWindowTitle(QStringLiteral("Corvane"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("<b>Corvane 4.5</b>"), this);
+    auto* title = new QLabel(QStringLiteral("<b>Corvane " CORVANE_VERSION "</b>"), this);
     title->setObjectName(QStringLiteral("LabelTitle"));
     auto* text = new QLabel(
         QStringLiteral("Copies the charts and named ranges of your workbook, in your order and "

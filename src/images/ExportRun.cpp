@@ -38,6 +38,15 @@ std::shared_ptr<office::Sheet> ExportRun::sheet(const QString& name) {
     return found;
 }
 
+bool ExportRun::sheetVisible(const QString& name) {
+    bool visible = false;
+    office::ignoreErrorsUnlessGone([&] {
+        const auto found = sheet(name);
+        visible = found && found->visible() == office::xlSheetVisible;
+    });
+    return visible;
+}
+
 office::Picture ExportRun::picture(const run::ListRow& row, const office::PictureRequest& request) {
     office::Picture drawn;
     office::ignoreErrorsUnlessGone([&] {
@@ -57,16 +66,6 @@ office::Picture ExportRun::picture(const run::ListRow& row, const office::Pictur
     if (drawn.isNull()) return office::Picture{copyPicture(row).bitmap(), {}};
     advance();
     return drawn;
-}
-
-bool sheetVisible(const run::RunState& state, const QString& sheet) {
-    bool visible = false;
-    if (!state.office.workbook) return false;
-    office::ignoreErrorsUnlessGone([&] {
-        auto s = state.office.workbook->sheet(sheet);
-        visible = s && s->visible() == office::xlSheetVisible;
-    });
-    return visible;
 }
 
 office::Range namedRange(const run::RunState& state, const run::ListRow& row) {

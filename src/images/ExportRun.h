@@ -42,16 +42,14 @@ struct ExportRun {
     // The active workbook's sheet of that name, looked up once in the run (the lookup asks the
     // office about every sheet); nullptr when there is none. Errors as in picture().
     std::shared_ptr<office::Sheet> sheet(const QString& name);
+    // True when the workbook has a visible sheet of that name; errors as in picture().
+    bool sheetVisible(const QString& name);
 
     // The sheets and chart objects of the workbook, read once in the run: reading a sheet's chart
     // objects asks the office about every shape of it, which for each item would cost more than
     // drawing it.
     inventory::ReadItems read = {};
 };
-
-// True when the row's sheet exists in the active workbook and is visible; false on any error but
-// the office going away, which reaches the caller.
-bool sheetVisible(const run::RunState& state, const QString& sheet);
 
 // The range a named-range row stands for. Throws office::Error.
 office::Range namedRange(const run::RunState& state, const run::ListRow& row);

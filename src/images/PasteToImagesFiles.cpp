@@ -82,13 +82,7 @@ void ExportCheckedItemsToImageFiles(ExportRun& run, const ImageFilesOptions& opt
     for (int i = 0; i < run.list().rowCount(); ++i) {
         const run::ListRow row = run.list().row(i);
         try {
-            if (!row.checked) continue;
-            bool visible = false;
-            office::ignoreErrorsUnlessGone([&] {
-                const auto sheet = run.sheet(row.sheet());
-                visible = sheet && sheet->visible() == office::xlSheetVisible;
-            });
-            if (!visible) continue;
+            if (!row.checked || !run.sheetVisible(row.sheet())) continue;
             const imaging::Image image = imaging::Image::fromPicture(run.picture(row, {}));
             const QString path = QDir(folder).filePath(imageFileName(row, i + 1, options));
             if (image.isNull() || !isDirectlyInside(folder, path)) {

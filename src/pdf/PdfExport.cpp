@@ -122,7 +122,7 @@ void YesPaste6PDF(images::ExportRun& run, const run::PdfExportSettings& settings
         const run::ListRow row = run.list().row(i);
         office::Picture picture;
         try {
-            if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
+            if (!row.checked || !run.sheetVisible(row.sheet())) continue;
             run.list().selectRow(i);
             ++page;
             // Vector where the office draws one: sharp at any zoom and in print.

@@ -141,7 +141,7 @@ void BuildWebPage(images::ExportRun& run, const run::WebExportSettings& settings
         const run::ListRow row = run.list().row(r - 1);
         imaging::Image image;
         try {
-            if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
+            if (!row.checked || !run.sheetVisible(row.sheet())) continue;
             image = imaging::Image::fromPicture(run.picture(row, {}));
         } catch (const office::Error& e) {
             if (!office::wentAway(e)) throw;
@@ -222,7 +222,7 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
         for (int r = 0; r < run.list().rowCount(); ++r) {
             const run::ListRow row = run.list().row(r);
             at = row;
-            if (!row.checked || !images::sheetVisible(state, row.sheet())) continue;
+            if (!row.checked || !run.sheetVisible(row.sheet())) continue;
             run.list().selectRow(r);
             run.advance();
             const QString title = settings.titles == 1 ? row.caption() : QString();

@@ -20,6 +20,12 @@ using office::Value;
 class Workbook : public Contract {};
 CONTRACT_OFFICES(Workbook);
 
+// One member call of a table of cases, named for the failure message.
+struct Call {
+    const char* what;
+    std::function<void()> call;
+};
+
 Value text(const char* s) {
     return Value(QString::fromUtf8(s));
 }
@@ -215,11 +221,7 @@ TEST_P(Workbook, EmptyValuesLeaveEmptyCells) {
 TEST_P(Workbook, WritesOffTheSheetAreRefusedWhole) {
     open(Book::Fixture);
     auto& mine = sheet("My data");
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Call> cases = {
         {"rows past the end",
          [&] {
              mine.write(office::MaxRows, 1, {{Value(1.0)}, {Value(2.0)}});
@@ -263,11 +265,7 @@ TEST_P(Workbook, RegionsUsedRangeAndRowDeletion) {
 TEST_P(Workbook, CellsOffTheSheetHiddenSheetsAndSheetsOutOfView) {
     open(Book::Fixture);
     auto& data = sheet("Data");
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Call> cases = {
         {"column 0", [&] { data.cell(1, 0); }},
         {"row 0", [&] { data.cell(0, 1); }},
         {"past the last row", [&] { data.cell(office::MaxRows + 1, 1); }},
@@ -420,11 +418,7 @@ TEST_P(Workbook, AReadOnlyWorkbookRefusesEveryChangeAndKeepsItsState) {
     auto data = workbook().sheet("Data");
     auto trend = workbook().sheet("Trend");
     ASSERT_TRUE(data && trend);
-    struct Case {
-        const char* member;
-        std::function<void()> call;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Call> cases = {
         {"Worksheets.Add", [&] { workbook().addWorksheet(); }},
         {"Names.Add", [&] { workbook().addName("CorvaneReservedName01", "=Data!C1:C8"); }},
         {"Sheet.Name", [&] { trend->setName("kukukukuVovezuv"); }},
@@ -459,7 +453,7 @@ TEST_P(Workbook, AReadOnlyWorkbookRefusesEveryChangeAndKeepsItsState) {
         {"EntireColumn.Hidden", [&] { data->setColumnsHidden(2, 3, true); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.member);
+        SCOPED_TRACE(c.what);
         try {
             c.call();
             ADD_FAILURE() << "not refused";
@@ -794,11 +788,7 @@ TEST_P(Workbook, TheOfficeGoneAway) {
     EXPECT_FALSE(h.wentAway());
     if (!lose.goAway) return;
     lose.goAway();
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Call> cases = {
         {"a cell read", [&] { data->cell(2, 1); }},
         {"a cell written", [&] { data->setCell(1, 1, text("x")); }},
         {"the sheets listed", [&] { wb->sheets(); }},
