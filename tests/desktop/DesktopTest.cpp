@@ -469,17 +469,33 @@ TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
         return {};
     };
     QStringList buttons;
+    QString shown;
     for (sal_Int64 i = 0; i < toolbar->getAccessibleChildCount(); ++i) {
         const auto button = toolbar->getAccessibleChild(i)->getAccessibleContext();
         if (button->getAccessibleRole() != css::accessibility::AccessibleRole::PUSH_BUTTON)
             continue;
         const QPoint centre = onScreen(button).center();
         movePointer(centre);
-        QString shown;
-        // A missing tooltip shows as an empty text in the comparison below.
-        (void)QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty(); }, 10000);
+        // The previous button's tooltip may still be up; a missing or unchanged one shows in the
+        // comparison below.
+        const QString before = shown;
+        (void)QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty() && shown != before; },
+                              10000);
         buttons << qs(button->getAccessibleName()) + " | " + shown;
     }
+    EXPECT_EQ(buttons, QStringList({"Batch | /112 Batch mode: charts and ranges",
+                                    "Picture | /212 Selection to the slide in view as a picture",
+                                    "Editable | /312 Selection to the slide in view, editable",
+                                    "Embed | /3122 Selection to the slide in view, embedded",
+                                    "Link | /412 Selection to the slide in view, linked",
+                                    "Picture | /512 Selection into the document as a picture",
+                                    "Embed | /612 Selection into the document, embedded",
+                                    "Link | /712 Selection into the document, linked",
+                                    "Table | /812 Selection into the document as a table",
+                                    "Image | /111 Selection as an image file",
+                                    "Layout | /006 Layout settings", "Help | /001 Help",
+                                    "FAQ | /002 Frequently asked questions",
+                                    "Buy | /003 Buy Corvane", "About | /004 About Corvane"}));
 }
 
 // A range the preview copied keeps no moving outline in Calc once the run is over.
