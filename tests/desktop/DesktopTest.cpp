@@ -138,10 +138,10 @@ QRect onScreen(const Reference<css::accessibility::XAccessibleContext>& context)
     return QRect(at.X, at.Y, size.Width, size.Height);
 }
 
-// Where Calc's grid shows the cells from (top, left) to (bottom, right) of the active sheet,
-// found through the accessible table of its view; empty when there is none.
-QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int left, int bottom,
-                    int right) {
+// The first accessible of a role under a window (a table is not walked into: Calc's grid has
+// a million cells); null when there is none.
+Reference<css::accessibility::XAccessibleContext> findAccessible(
+    const Reference<css::awt::XWindow>& window, sal_Int16 role) {
     namespace a11y = css::accessibility;
     std::vector<Reference<a11y::XAccessibleContext>> todo{
         Reference<a11y::XAccessible>(window, UNO_QUERY_THROW)->getAccessibleContext()};
@@ -149,20 +149,28 @@ QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int lef
         const auto context = todo.back();
         todo.pop_back();
         if (!context.is()) continue;
-        if (context->getAccessibleRole() == a11y::AccessibleRole::TABLE) {
-            Reference<a11y::XAccessibleTable> table(context, UNO_QUERY_THROW);
-            auto cell = [&](int row, int column) {
-                return onScreen(table->getAccessibleCellAt(row, column)->getAccessibleContext());
-            };
-            return cell(top, left).united(cell(bottom, right));
-        }
-        // Toolbars and bars hold few children; a table is not walked into.
+        if (context->getAccessibleRole() == role) return context;
+        if (context->getAccessibleRole() == a11y::AccessibleRole::TABLE) continue;
+        // Toolbars and bars hold few children.
         for (sal_Int32 i = 0, n = std::min<sal_Int64>(context->getAccessibleChildCount(), 64);
              i < n; ++i)
             if (auto child = context->getAccessibleChild(i); child.is())
                 todo.push_back(child->getAccessibleContext());
     }
     return {};
+}
+
+// Where Calc's grid shows the cells from (top, left) to (bottom, right) of the active sheet,
+// found through the accessible table of its view; empty when there is none.
+QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int left, int bottom,
+                    int right) {
+    Reference<css::accessibility::XAccessibleTable> table(
+        findAccessible(window, css::accessibility::AccessibleRole::TABLE), UNO_QUERY);
+    if (!table.is()) return {};
+    auto cell = [&](int row, int column) {
+        return onScreen(table->getAccessibleCellAt(row, column)->getAccessibleContext());
+    };
+    return cell(top, left).united(cell(bottom, right));
 }
 
 // The screen's pixels in a rectangle, read from the X server.
@@ -475,12 +483,16 @@ TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
         if (button->getAccessibleRole() != css::accessibility::AccessibleRole::PUSH_BUTTON)
             continue;
         const QPoint centre = onScreen(button).center();
-        movePointer(centre);
-        // The previous button's tooltip may still be up; a missing or unchanged one shows in the
-        // comparison below.
+        // The previous button's tooltip may still be up. LibreOffice shows a tooltip once the
+        // pointer has rested a moment and hides it after a while: moved again by a pixel when
+        // none came. A missing or unchanged one shows in the comparison below.
         const QString before = shown;
-        (void)QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty() && shown != before; },
-                              10000);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            movePointer(centre + QPoint(attempt % 2, 0));
+            if (QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty() && shown != before; },
+                                3000))
+                break;
+        }
         buttons << qs(button->getAccessibleName()) + " | " + shown;
     }
     EXPECT_EQ(buttons, QStringList({"Batch | /112 Batch mode: charts and ranges",
@@ -591,32 +603,14 @@ class TabsAdded : public cppu::WeakImplHelper1<css::accessibility::XAccessibleEv
     QStringList names_;
 };
 
-// Calc's accessible list of sheet tabs under a window.
-Reference<css::accessibility::XAccessibleContext> tabList(
-    const Reference<css::awt::XWindow>& window) {
-    namespace a11y = css::accessibility;
-    std::vector<Reference<a11y::XAccessibleContext>> todo{
-        Reference<a11y::XAccessible>(window, UNO_QUERY_THROW)->getAccessibleContext()};
-    while (!todo.empty()) {
-        const auto context = todo.back();
-        todo.pop_back();
-        if (!context.is() || context->getAccessibleRole() == a11y::AccessibleRole::TABLE) continue;
-        if (context->getAccessibleRole() == a11y::AccessibleRole::PAGE_TAB_LIST) return context;
-        for (sal_Int32 i = 0, n = std::min<sal_Int64>(context->getAccessibleChildCount(), 64);
-             i < n; ++i)
-            if (auto child = context->getAccessibleChild(i); child.is())
-                todo.push_back(child->getAccessibleContext());
-    }
-    return {};
-}
-
 // The state sheet never shows as a tab, not even for the moment between its insertion and its
 // hiding: Calc's tab bar gains no tab of its name. Fails on LibreOffice 7.4, which gives every
 // sheet inserted through UNO a tab before it can be hidden (docs/libreoffice.md, "the state
 // sheet's tab"); run it with --gtest_also_run_disabled_tests to try another way.
 TEST_F(Desktop, DISABLED_VeryHiddenSheetNeverGetsATab) {
     auto book = model("com.sun.star.sheet.SpreadsheetDocument");
-    auto list = tabList(book->getCurrentController()->getFrame()->getContainerWindow());
+    auto list = findAccessible(book->getCurrentController()->getFrame()->getContainerWindow(),
+                               css::accessibility::AccessibleRole::PAGE_TAB_LIST);
     ASSERT_TRUE(list.is()) << "no sheet tabs in Calc";
     rtl::Reference<TabsAdded> added(new TabsAdded);
     Reference<css::accessibility::XAccessibleEventBroadcaster> broadcaster(list, UNO_QUERY_THROW);
