@@ -4,9 +4,14 @@
 // names and their ranges, the multi-area test) and writes the same state-sheet block; both read
 // a plainly written reference from the name's text. The two run one after the other on each
 // book. Every run is a first one: the state sheet is removed before it. At the end it prints the
-// ratios measured
-// in this one run: time per item at the largest workbook over the smallest, and the program over
-// plain UNO. Run it as  build/bench/load_bench
+// ratios measured in this one run: time per item at the largest workbook over the smallest, and
+// the program over plain UNO. Run it as  build/bench/load_bench
+//
+// Both sides start as a program of their own would, with the book open in a running LibreOffice:
+// the plain side's timed part connects a new session over the pipe, then reads and writes; the
+// program's timed part is startUp("/112") on a new host, which connects on its first call, up to
+// the filled main form (built offscreen, not shown on a screen). Neither includes closing its
+// session, nor bootstrapping the process's own UNO runtime, done once before the first run.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -228,7 +233,7 @@ const QString& bookPath(int index) {
 // The plain UNO program: reads the inventory as directly as UNO allows, writes the state sheet
 // with its reserved names and formats and the item block in one array, and reads the block back.
 // The number of items it found.
-int plainUnoLoad(lo::Session& session) {
+int plainUnoLoad(const lo::Session& session) {
     Reference<css::sheet::XSpreadsheetDocument> doc(session.desktop()->getCurrentComponent(),
                                                     UNO_QUERY_THROW);
     Reference<css::container::XIndexAccess> all(doc->getSheets(), UNO_QUERY_THROW);
@@ -405,9 +410,9 @@ bool timeLoads(benchmark::State& state, bool program, Load&& load) {
 }
 
 void BM_PlainUno(benchmark::State& state) {
-    auto session = Office::get().soffice ? Office::get().soffice->session() : nullptr;
     timeLoads(state, false, [&](Watch& watch) {
         watch.start();
+        const auto session = lo::Session::connect(Office::get().soffice->pipe());
         const int found = plainUnoLoad(*session);
         watch.stop();
         return found;

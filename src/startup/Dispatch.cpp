@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "startup/CorvaneLoad.h"
 #include "startup/Messages.h"
+#include "startup/SplashProgress.h"
 
 namespace startup {
 
@@ -54,11 +55,12 @@ inventory::ReadStep namesReadProgress(const QString& code, Run& run) {
             run.splash->bar()->setVisible(true);
             run.splash->show();
         }
-        // Repainted only when its figure changes: thousands of names make a hundred steps.
+        // Its figure set only when it changes, and events run now and then, not per name:
+        // thousands of names would otherwise wait on thousands of repaints.
         auto& bar = *run.splash->bar();
-        if (done > 1 && chrome::barPercent(done, total) == bar.value()) return;
-        chrome::stepBar(bar, done, total);
-        run.services.pacer().processEvents(1);
+        if (done == 1 || chrome::barPercent(done, total) != bar.value())
+            chrome::stepBar(bar, done, total);
+        run.services.pacer().processEventsEvery(SplashEventsEvery);
     };
 }
 

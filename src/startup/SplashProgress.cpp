@@ -12,7 +12,7 @@ void SplashProgress::showBar() {
 void SplashProgress::advance() {
     ++counts_.loadDone;
     if (bar_) chrome::stepBar(*bar_, counts_.loadDone, counts_.loadTotal);
-    pacer_.processEvents(1);
+    pacer_.processEventsEvery(SplashEventsEvery);
 }
 
 }  // namespace startup

@@ -10,7 +10,11 @@ class ProgressBar;
 
 namespace startup {
 
-// The load progress on the splash's bar: one step per item row, events let through each time.
+// How often, in milliseconds, the splash lets window events run while a load steps its bar:
+// often enough for the bar to move, seldom enough that thousands of steps do not pay for them.
+constexpr int SplashEventsEvery = 50;
+
+// The load progress on the splash's bar: one step per item row, events let through now and then.
 class SplashProgress : public statesheet::LoadProgress {
   public:
     SplashProgress(run::ProgressCounts& counts, chrome::ProgressBar* bar, platform::Pacer& pacer)

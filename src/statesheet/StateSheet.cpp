@@ -290,7 +290,6 @@ void FillListFromStateSheet(Session& s, ListSink& list) {
             row.multiArea = inventory::isMultiAreaRange(names, row.sheet, row.name);
         list.addRow(row);
     }
-    stateSheet(wb)->setVisible(office::xlSheetVeryHidden);
 
     const int checked = list.checkedCount();
     const int total = static_cast<int>(s.items.size());

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+
 #include "Soffice.h"
+#include "UnoNames.h"
 #include "inventory/Items.h"
 #include "office/libreoffice/LibreOffice.h"
 #include "platform/Prompt.h"
@@ -98,6 +102,28 @@ TEST_P(LibreOffice, AttachFindsTheOpenedWorkbookAndItsSheets) {
     EXPECT_EQ(ctx.workbook->sheet("Trend"), sheets[1]);
     EXPECT_EQ(ctx.workbook->activeSheet(), sheets[0]);
     EXPECT_FALSE(ctx.workbook->protectStructure());
+}
+
+// Sheets the user moves or inserts while Corvane runs: each is still found as the one it is,
+// not as the sheet that used to stand at its position.
+TEST_P(LibreOffice, SheetsAreFoundAsThemselvesAfterTheUserMovesThem) {
+    const auto before = ctx.workbook->sheets();
+    ASSERT_EQ(before.size(), 4u);
+    Reference<css::sheet::XSpreadsheetDocument> doc(
+        soffice->session()->desktop()->getCurrentComponent(), UNO_QUERY_THROW);
+    doc->getSheets()->moveByName(ous("Trend"), 4);  // to the end
+    doc->getSheets()->insertNewByName(ous("Fresh"), 0);
+
+    auto fresh = ctx.workbook->sheet("Fresh");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->name(), "Fresh");
+    EXPECT_EQ(fresh->index(), 1);
+    EXPECT_NE(fresh, before[0]);
+    EXPECT_EQ(ctx.workbook->sheet("Data"), before[0]);
+    EXPECT_EQ(ctx.workbook->sheet("Trend"), before[1]);
+    EXPECT_EQ(ctx.workbook->sheet("Trend")->index(), 5);
+    EXPECT_EQ(ctx.workbook->sheet("My data"), before[3]);
+    EXPECT_EQ(ctx.workbook->activeSheet(), before[0]);
 }
 
 TEST_P(LibreOffice, InventoryListsChartsAndNamesOfVisibleSheets) {

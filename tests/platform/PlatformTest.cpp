@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/Instance.h"
+#include "platform/Pacer.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -34,6 +35,22 @@ TEST(Prompt, RecordingAnswersFromItsQueueThenUnattended) {
 
 TEST(Prompt, OneLineShowsBreaksAsSpaces) {
     EXPECT_EQ(platform::oneLine("a\r\rb\r\nc\nd"), "a  b c d");
+}
+
+// Events run at the first call, then only once the interval has passed since they last ran.
+TEST(Pacer, ProcessEventsEveryRunsThemAtMostOncePerInterval) {
+    struct Counting : platform::Pacer {
+        std::vector<long long> ranAt;
+        long long now = 0;
+        void wait(int) override {}
+        void processEvents(int) override { ranAt.push_back(now); }
+    } pacer;
+    pacer.setClock([&] { return pacer.now; });
+    for (long long t : {100, 100, 149, 150, 199, 230, 500, 501}) {
+        pacer.now = t;
+        pacer.processEventsEvery(50);
+    }
+    EXPECT_EQ(pacer.ranAt, (std::vector<long long>{100, 150, 230, 500}));
 }
 
 TEST(Instance, SecondLockInTheSameFolderIsRefused) {

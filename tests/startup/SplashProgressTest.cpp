@@ -39,8 +39,8 @@ TEST(SplashProgress, FillAdvancesTheBarPerListedItem) {
 }
 
 // Batch mode reads the names under the splash: its bar moves while they are read, before the
-// main form's fill.
-TEST(SplashProgress, BarMovesWhileTheNamesAreRead) {
+// main form's fill, as time passes; names read in no time at all do not pay for a repaint each.
+TEST(SplashProgress, BarMovesWhileTheNamesAreReadAsTimePasses) {
     QByteArray names;
     for (int i = 0; i < 300; ++i)
         names += QStringLiteral(R"(%1{"name":"Item_%2","refersTo":"=S!$A$%3"})")
@@ -48,32 +48,43 @@ TEST(SplashProgress, BarMovesWhileTheNamesAreRead) {
                      .arg(i)
                      .arg(i + 1)
                      .toUtf8();
-    test::TestRun t(
-        test::hostFromJson(R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx",
+    const struct {
+        int millisecondsPerRead;  // how far the clock moves each time it is read
+        size_t fewestPaints, mostPaints;
+    } cases[] = {{0, 1, 5}, {20, 10, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.millisecondsPerRead);
+        test::TestRun t(
+            test::hostFromJson(R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx",
         "activeSheet":"S","sheets":[{"name":"S","type":"worksheet"}],"names":[)" +
-                           names + "]}]}}"));
-    // The bar's figure each time events run while the names are read.
-    struct Watch : QObject {
-        std::vector<int> seen;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::UpdateRequest && o->objectName() == "CorvaneLoad")
-                if (auto* bar = o->findChild<chrome::ProgressBar*>("prbHorizontalOnLoad"))
-                    seen.push_back(bar->isVisible() ? bar->value() : -1);
-            return false;
-        }
-    } watch;
-    qApp->installEventFilter(&watch);
-    int atFormLoad = -1;
-    t.features.showMainForm = [&](startup::Run& run) {
+                               names + "]}]}}"));
+        long long now = 0;
+        t.services.pacer().setClock([&] { return now += c.millisecondsPerRead; });
+        // The bar's figure each time events run while the names are read.
+        struct Watch : QObject {
+            std::vector<int> seen;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::UpdateRequest && o->objectName() == "CorvaneLoad")
+                    if (auto* bar = o->findChild<chrome::ProgressBar*>("prbHorizontalOnLoad"))
+                        seen.push_back(bar->isVisible() ? bar->value() : -1);
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        int atFormLoad = -1;
+        t.features.showMainForm = [&](startup::Run& run) {
+            qApp->removeEventFilter(&watch);
+            atFormLoad = run.splash->bar()->value();
+        };
+        startup::startUp("/112", t.run);
         qApp->removeEventFilter(&watch);
-        atFormLoad = run.splash->bar()->value();
-    };
-    startup::startUp("/112", t.run);
-    qApp->removeEventFilter(&watch);
-    EXPECT_EQ(atFormLoad, 100);
-    ASSERT_GE(watch.seen.size(), 10u);
-    EXPECT_TRUE(std::is_sorted(watch.seen.begin(), watch.seen.end()));
-    EXPECT_LT(watch.seen.front(), 10);
+        EXPECT_EQ(atFormLoad, 100);
+        EXPECT_GE(watch.seen.size(), c.fewestPaints);
+        EXPECT_LE(watch.seen.size(), c.mostPaints);
+        EXPECT_TRUE(std::is_sorted(watch.seen.begin(), watch.seen.end()));
+        ASSERT_FALSE(watch.seen.empty());
+        EXPECT_LT(watch.seen.front(), 10);
+    }
 }
 
 }  // namespace

@@ -184,6 +184,8 @@ class CalcSheet : public Sheet {
     Reference<css::table::XCellRange> cellRange(
         const CellRect& rect) const;  // throws when off the sheet
     int zeroBasedIndex() const;
+    // The position zeroBasedIndex last read; -1 before it was read. A hint only: sheets move.
+    int lastIndex() const { return lastIndex_; }
     bool isActive() const;  // the sheet the workbook's view shows
     // The cell (1-based row and column) under a point of the sheet, in 1/100 mm.
     std::pair<int, int> cellAt(int x, int y) const;
@@ -197,6 +199,7 @@ class CalcSheet : public Sheet {
     Reference<css::sheet::XSpreadsheet> sheet_;
     mutable int rows_ = 0;
     mutable int columns_ = 0;
+    mutable int lastIndex_ = -1;
 };
 
 class CalcApp : public Excel, public std::enable_shared_from_this<CalcApp> {

@@ -466,7 +466,8 @@ Reference<css::table::XCellRange> CalcSheet::cellRange(const CellRect& rect) con
 
 int CalcSheet::zeroBasedIndex() const {
     Reference<css::sheet::XCellRangeAddressable> a(sheet_, UNO_QUERY_THROW);
-    return a->getRangeAddress().Sheet;
+    lastIndex_ = a->getRangeAddress().Sheet;
+    return lastIndex_;
 }
 
 std::pair<int, int> CalcSheet::cellAt(int x, int y) const {
