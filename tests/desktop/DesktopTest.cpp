@@ -19,12 +19,18 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <com/sun/star/accessibility/AccessibleEventId.hpp>
+#include <com/sun/star/accessibility/AccessibleEventObject.hpp>
 #include <com/sun/star/accessibility/AccessibleRole.hpp>
 #include <com/sun/star/accessibility/XAccessible.hpp>
 #include <com/sun/star/accessibility/XAccessibleComponent.hpp>
 #include <com/sun/star/accessibility/XAccessibleContext.hpp>
+#include <com/sun/star/accessibility/XAccessibleEventBroadcaster.hpp>
+#include <com/sun/star/accessibility/XAccessibleEventListener.hpp>
+#include <com/sun/star/accessibility/XAccessibleExtendedComponent.hpp>
 #include <com/sun/star/accessibility/XAccessibleTable.hpp>
 #include <com/sun/star/awt/PosSize.hpp>
+#include <com/sun/star/awt/XExtendedToolkit.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -44,6 +50,9 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
+#include <cppuhelper/implbase1.hxx>
+#include <mutex>
+#include <rtl/ref.hxx>
 #include <set>
 #include <utility>
 
@@ -70,7 +79,7 @@ namespace {
 // Generous bounds for work LibreOffice and the window manager do in other processes.
 constexpr int LongWaitMs = 120000;
 
-const char* const ToolbarUrl = "private:resource/toolbar/addon_app.corvane.extension.toolbar";
+const char* const ToolbarUrl = "private:resource/toolbar/custom_corvane";
 
 // One run of the program over the suite's LibreOffice, with the given message boxes.
 struct DesktopRun : test::TestRun {
@@ -129,10 +138,10 @@ QRect onScreen(const Reference<css::accessibility::XAccessibleContext>& context)
     return QRect(at.X, at.Y, size.Width, size.Height);
 }
 
-// Where Calc's grid shows the cells from (top, left) to (bottom, right) of the active sheet,
-// found through the accessible table of its view; empty when there is none.
-QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int left, int bottom,
-                    int right) {
+// The first accessible of a role under a window (a table is not walked into: Calc's grid has
+// a million cells); null when there is none.
+Reference<css::accessibility::XAccessibleContext> findAccessible(
+    const Reference<css::awt::XWindow>& window, sal_Int16 role) {
     namespace a11y = css::accessibility;
     std::vector<Reference<a11y::XAccessibleContext>> todo{
         Reference<a11y::XAccessible>(window, UNO_QUERY_THROW)->getAccessibleContext()};
@@ -140,20 +149,28 @@ QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int lef
         const auto context = todo.back();
         todo.pop_back();
         if (!context.is()) continue;
-        if (context->getAccessibleRole() == a11y::AccessibleRole::TABLE) {
-            Reference<a11y::XAccessibleTable> table(context, UNO_QUERY_THROW);
-            auto cell = [&](int row, int column) {
-                return onScreen(table->getAccessibleCellAt(row, column)->getAccessibleContext());
-            };
-            return cell(top, left).united(cell(bottom, right));
-        }
-        // Toolbars and bars hold few children; a table is not walked into.
+        if (context->getAccessibleRole() == role) return context;
+        if (context->getAccessibleRole() == a11y::AccessibleRole::TABLE) continue;
+        // Toolbars and bars hold few children.
         for (sal_Int32 i = 0, n = std::min<sal_Int64>(context->getAccessibleChildCount(), 64);
              i < n; ++i)
             if (auto child = context->getAccessibleChild(i); child.is())
                 todo.push_back(child->getAccessibleContext());
     }
     return {};
+}
+
+// Where Calc's grid shows the cells from (top, left) to (bottom, right) of the active sheet,
+// found through the accessible table of its view; empty when there is none.
+QRect cellsOnScreen(const Reference<css::awt::XWindow>& window, int top, int left, int bottom,
+                    int right) {
+    Reference<css::accessibility::XAccessibleTable> table(
+        findAccessible(window, css::accessibility::AccessibleRole::TABLE), UNO_QUERY);
+    if (!table.is()) return {};
+    auto cell = [&](int row, int column) {
+        return onScreen(table->getAccessibleCellAt(row, column)->getAccessibleContext());
+    };
+    return cell(top, left).united(cell(bottom, right));
 }
 
 // The screen's pixels in a rectangle, read from the X server.
@@ -172,6 +189,16 @@ QImage grabScreen(const QRect& r) {
     free(reply);
     xcb_disconnect(c);
     return out;
+}
+
+// Moves the pointer to a point of the screen, as the user's mouse does.
+void movePointer(const QPoint& to) {
+    xcb_connection_t* c = xcb_connect(desktop::display().toLocal8Bit().constData(), nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<int16_t>(to.x()),
+                     static_cast<int16_t>(to.y()));
+    xcb_flush(c);
+    xcb_disconnect(c);
 }
 
 // How many colours a picture holds.
@@ -406,7 +433,8 @@ TEST_F(Desktop, MessageOfTheMainFormIsTheActiveWindowAboveIt) {
     EXPECT_FALSE(form->list()->isChecked(pair));
 }
 
-// The Corvane toolbar is docked at the top of Calc and fits a 1024 px wide window.
+// The Corvane toolbar is docked at the top of Calc and fits a 1024 px wide window; its buttons
+// show short labels and the menu's long texts as tooltips.
 TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
     auto frame =
         model("com.sun.star.sheet.SpreadsheetDocument")->getCurrentController()->getFrame();
@@ -426,10 +454,60 @@ TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
             ->getAccessibleContext();
     };
     const QRect calc = onScreen(accessible(window));
-    const QRect bar = onScreen(accessible(layout->getElement(ous(ToolbarUrl))->getRealInterface()));
+    const auto toolbar = accessible(layout->getElement(ous(ToolbarUrl))->getRealInterface());
+    const QRect bar = onScreen(toolbar);
     EXPECT_LE(bar.width(), 1024);
     EXPECT_LE(bar.right(), calc.left() + 1024) << "runs off the window";
     EXPECT_LT(bar.top() - calc.top(), calc.height() / 4) << "not in the top docking area";
+
+    // The pointer over each button in turn; LibreOffice's tooltip window says what it shows (the
+    // accessible tooltip of a button is not it: that is the help system's text or the label).
+    auto toolkit = Reference<css::awt::XExtendedToolkit>(
+        soffice_->session()->context()->getServiceManager()->createInstanceWithContext(
+            ous("com.sun.star.awt.Toolkit"), soffice_->session()->context()),
+        UNO_QUERY_THROW);
+    auto tooltip = [&]() -> QString {
+        for (sal_Int32 i = 0; i < toolkit->getTopWindowCount(); ++i) {
+            Reference<css::accessibility::XAccessible> w(toolkit->getTopWindow(i), UNO_QUERY);
+            if (!w.is()) continue;
+            auto c = w->getAccessibleContext();
+            if (c.is() && c->getAccessibleRole() == css::accessibility::AccessibleRole::TOOL_TIP)
+                return qs(c->getAccessibleName());
+        }
+        return {};
+    };
+    QStringList buttons;
+    QString shown;
+    for (sal_Int64 i = 0; i < toolbar->getAccessibleChildCount(); ++i) {
+        const auto button = toolbar->getAccessibleChild(i)->getAccessibleContext();
+        if (button->getAccessibleRole() != css::accessibility::AccessibleRole::PUSH_BUTTON)
+            continue;
+        const QPoint centre = onScreen(button).center();
+        // The previous button's tooltip may still be up. LibreOffice shows a tooltip once the
+        // pointer has rested a moment and hides it after a while: moved again by a pixel when
+        // none came. A missing or unchanged one shows in the comparison below.
+        const QString before = shown;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            movePointer(centre + QPoint(attempt % 2, 0));
+            if (QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty() && shown != before; },
+                                3000))
+                break;
+        }
+        buttons << qs(button->getAccessibleName()) + " | " + shown;
+    }
+    EXPECT_EQ(buttons, QStringList({"Batch | /112 Batch mode: charts and ranges",
+                                    "Picture | /212 Selection to the slide in view as a picture",
+                                    "Editable | /312 Selection to the slide in view, editable",
+                                    "Embed | /3122 Selection to the slide in view, embedded",
+                                    "Link | /412 Selection to the slide in view, linked",
+                                    "Picture | /512 Selection into the document as a picture",
+                                    "Embed | /612 Selection into the document, embedded",
+                                    "Link | /712 Selection into the document, linked",
+                                    "Table | /812 Selection into the document as a table",
+                                    "Image | /111 Selection as an image file",
+                                    "Layout | /006 Layout settings", "Help | /001 Help",
+                                    "FAQ | /002 Frequently asked questions",
+                                    "Buy | /003 Buy Corvane", "About | /004 About Corvane"}));
 }
 
 // A range the preview copied keeps no moving outline in Calc once the run is over.
@@ -502,6 +580,55 @@ TEST_F(Desktop, DropShadowOnlyWhereTheScreenComposites) {
     EXPECT_NE(chrome::applyDropShadow(&shadowed), nullptr);
     EXPECT_GT(shadowed.width(), 120);
     xcb_disconnect(c);
+}
+
+// The names of the tabs Calc's tab bar gains, as its accessible page list announces them.
+class TabsAdded : public cppu::WeakImplHelper1<css::accessibility::XAccessibleEventListener> {
+  public:
+    void SAL_CALL notifyEvent(const css::accessibility::AccessibleEventObject& e) override {
+        Reference<css::accessibility::XAccessible> tab(e.NewValue, UNO_QUERY);
+        if (e.EventId != css::accessibility::AccessibleEventId::CHILD || !tab.is()) return;
+        const QString name = qs(tab->getAccessibleContext()->getAccessibleName());
+        std::lock_guard lock(mutex_);
+        names_ << name;
+    }
+    void SAL_CALL disposing(const css::lang::EventObject&) override {}
+    QStringList names() const {
+        std::lock_guard lock(mutex_);
+        return names_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    QStringList names_;
+};
+
+// The state sheet never shows as a tab, not even for the moment between its insertion and its
+// hiding: Calc's tab bar gains no tab of its name. Fails on LibreOffice 7.4, which gives every
+// sheet inserted through UNO a tab before it can be hidden (docs/libreoffice.md, "the state
+// sheet's tab"); run it with --gtest_also_run_disabled_tests to try another way.
+TEST_F(Desktop, DISABLED_VeryHiddenSheetNeverGetsATab) {
+    auto book = model("com.sun.star.sheet.SpreadsheetDocument");
+    auto list = findAccessible(book->getCurrentController()->getFrame()->getContainerWindow(),
+                               css::accessibility::AccessibleRole::PAGE_TAB_LIST);
+    ASSERT_TRUE(list.is()) << "no sheet tabs in Calc";
+    rtl::Reference<TabsAdded> added(new TabsAdded);
+    Reference<css::accessibility::XAccessibleEventBroadcaster> broadcaster(list, UNO_QUERY_THROW);
+    const Reference<css::accessibility::XAccessibleEventListener> listener(added.get());
+    broadcaster->addAccessibleEventListener(listener);
+
+    auto host = lo::makeHost(soffice_->pipe());
+    auto workbook = host->attachExcel()->activeWorkbook();
+    ASSERT_TRUE(workbook);
+    auto hidden = workbook->addVeryHiddenWorksheet(QStringLiteral("Kept out of sight"));
+    EXPECT_EQ(hidden->visible(), office::xlSheetVeryHidden);
+    // A sheet added in sight afterwards: once its tab is announced, the tab bar has taken in the
+    // hidden one's insertion too.
+    const QString shown = workbook->addWorksheet()->name();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->names().contains(shown); }, LongWaitMs));
+    broadcaster->removeAccessibleEventListener(listener);
+    EXPECT_FALSE(added->names().contains(QStringLiteral("Kept out of sight")))
+        << added->names().join(", ").toStdString();
 }
 
 }  // namespace

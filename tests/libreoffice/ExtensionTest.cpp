@@ -1,5 +1,6 @@
-// The Corvane extension as LibreOffice reads it: the toolbar's name, place, buttons and icons in
-// LibreOffice's configuration, and a button starting the program the extension was built with.
+// The Corvane extension as LibreOffice reads it: the toolbar's name, place, buttons, tooltips and
+// icons in LibreOffice's configuration, and a button starting the program the extension was built
+// with.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,17 @@
 #include <stdexcept>
 
 #include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/container/XIndexContainer.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/script/provider/XScriptProviderFactory.hpp>
 #include <com/sun/star/script/provider/theMasterScriptProviderFactory.hpp>
+#include <com/sun/star/ui/ItemType.hpp>
+#include <com/sun/star/ui/XModuleUIConfigurationManagerSupplier.hpp>
+#include <com/sun/star/ui/XUIConfigurationPersistence.hpp>
+#include <com/sun/star/ui/theModuleUIConfigurationManagerSupplier.hpp>
 #include <com/sun/star/util/theMacroExpander.hpp>
 #include <rtl/uri.hxx>
 
@@ -28,7 +35,7 @@ namespace {
 
 using css::container::XNameAccess;
 
-const QString Toolbar = QStringLiteral("app.corvane.extension.toolbar");
+const QString Toolbar = QStringLiteral("private:resource/toolbar/custom_corvane");
 
 QString macro(const QString& code) {
     return QStringLiteral(
@@ -75,7 +82,7 @@ struct Entry {
     QString url, title;
 };
 
-// The entries of an add-on toolbar or submenu, in the order of their node names, as LibreOffice
+// The entries of an add-on submenu, in the order of their node names, as LibreOffice
 // shows them.
 std::vector<Entry> entries(const Reference<XNameAccess>& set) {
     auto names = set->getElementNames();
@@ -89,9 +96,33 @@ std::vector<Entry> entries(const Reference<XNameAccess>& set) {
     return out;
 }
 
+Reference<css::ui::XUIConfigurationManager> calcConfiguration(lo::Session& session) {
+    return css::ui::theModuleUIConfigurationManagerSupplier::get(session.context())
+        ->getUIConfigurationManager(ous("com.sun.star.sheet.SpreadsheetDocument"));
+}
+
+// The toolbar's buttons as the user's Calc configuration holds them (the separators with the
+// URL "private:separator"), each with its own label (none: Calc takes the command's); empty when
+// there is no Corvane toolbar.
 std::vector<Entry> toolbarEntries(lo::Session& session) {
-    return entries(configuration(
-        session, QStringLiteral("/org.openoffice.Office.Addons/AddonUI/OfficeToolBar/") + Toolbar));
+    auto config = calcConfiguration(session);
+    std::vector<Entry> out;
+    if (!config->hasSettings(ous(Toolbar))) return out;
+    auto items = config->getSettings(ous(Toolbar), false);
+    for (sal_Int32 i = 0; i < items->getCount(); ++i) {
+        css::uno::Sequence<css::beans::PropertyValue> item;
+        items->getByIndex(i) >>= item;
+        Entry e;
+        sal_Int16 type = 0;
+        for (const auto& p : item) {
+            if (p.Name == "CommandURL") e.url = qs(p.Value.get<OUString>());
+            if (p.Name == "Label") e.title = qs(p.Value.get<OUString>());
+            if (p.Name == "Type") p.Value >>= type;
+        }
+        if (type != css::ui::ItemType::DEFAULT) e.url = QStringLiteral("private:separator");
+        out.push_back(e);
+    }
+    return out;
 }
 
 QStringList urls(const std::vector<Entry>& list) {
@@ -155,7 +186,7 @@ void expectToolbar(lo::Session& session) {
     auto state = child(
         configuration(
             session, QStringLiteral("/org.openoffice.Office.UI.CalcWindowState/UIElements/States")),
-        QStringLiteral("private:resource/toolbar/addon_") + Toolbar);
+        Toolbar);
     EXPECT_EQ(text(state, "UIName"), "Corvane");
     EXPECT_TRUE(state->getByName(ous("Docked")).get<bool>());
     EXPECT_EQ(state->getByName(ous("DockingArea")).get<sal_Int32>(), 0);  // the top
@@ -165,7 +196,25 @@ void expectToolbar(lo::Session& session) {
     EXPECT_EQ(urls(toolbar), expectedToolbar());
 
     // Nineteen buttons, icons and labels of up to eight characters measured 930 px wide on
-    // LibreOffice 7.4: within a 1024 px window.
+    // LibreOffice 7.4: within a 1024 px window. The tooltip is the menu's long text.
+    auto commands = configuration(
+        session, QStringLiteral("/org.openoffice.Office.UI.CalcCommands/UserInterface/Commands"));
+    // The menu keeps its long texts, the code first, in the same order.
+    const auto menu = entries(child(
+        configuration(session, QStringLiteral("/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/"
+                                              "app.corvane.extension.menu")),
+        QStringLiteral("Submenu")));
+    QStringList codes = Codes;
+    codes.removeAll(QStringLiteral("-"));
+    ASSERT_EQ(menu.size(), size_t(codes.size()));
+    std::map<QString, QString> menuText;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        EXPECT_EQ(menu[i].url, macro(codes[i]));
+        EXPECT_TRUE(menu[i].title.startsWith(QStringLiteral("/%1 ").arg(codes[i])))
+            << menu[i].title.toStdString();
+        menuText[menu[i].url] = menu[i].title;
+    }
+
     std::map<QString, QString> images;
     auto imageSet =
         configuration(session, QStringLiteral("/org.openoffice.Office.Addons/AddonUI/Images"));
@@ -177,35 +226,52 @@ void expectToolbar(lo::Session& session) {
     for (const auto& e : toolbar) {
         if (e.url == QLatin1String("private:separator")) continue;
         SCOPED_TRACE(e.url.toStdString());
-        EXPECT_FALSE(e.title.isEmpty());
-        EXPECT_LE(e.title.size(), 8) << e.title.toStdString();
+        EXPECT_TRUE(e.title.isEmpty()) << e.title.toStdString();
+        const auto command = child(commands, e.url);
+        EXPECT_FALSE(text(command, "Label").isEmpty());
+        EXPECT_LE(text(command, "Label").size(), 8) << text(command, "Label").toStdString();
+        EXPECT_EQ(text(command, "TooltipLabel"), menuText[e.url]);
         ASSERT_TRUE(images.count(e.url));
         const QString file = imageFile(session, images[e.url]);
         EXPECT_TRUE(QSvgRenderer(file).isValid())
             << images[e.url].toStdString() << " -> " << file.toStdString();
     }
-
-    // The menu keeps its texts, the code first, in the same order.
-    const auto menu = entries(child(
-        configuration(session, QStringLiteral("/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/"
-                                              "app.corvane.extension.menu")),
-        QStringLiteral("Submenu")));
-    QStringList codes = Codes;
-    codes.removeAll(QStringLiteral("-"));
-    ASSERT_EQ(menu.size(), size_t(codes.size()));
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        EXPECT_EQ(menu[i].url, macro(codes[i]));
-        EXPECT_TRUE(menu[i].title.startsWith(QStringLiteral("/%1 ").arg(codes[i])))
-            << menu[i].title.toStdString();
-    }
 }
 
 // Installed with `unopkg add` for the user, as the README's per-user installation does.
-TEST(Extension, ToolbarIsNamedAndDockedWithIconsAndShortLabels) {
-    auto* soffice = test::Soffice::shared();
-    if (!soffice) GTEST_SKIP() << "Skipped: " << test::Soffice::reason().toStdString();
+// LibreOffice started again writes the toolbar into the user's Calc configuration; it keeps the
+// user's changes to it from then on, and replaces a copy of another toolbar definition.
+TEST(Extension, ToolbarIsNamedAndDockedWithIconsShortLabelsAndTooltips) {
+    QString why;
+    auto soffice = test::Soffice::start(&why);
+    if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
     ASSERT_TRUE(test::addExtension(*soffice->session(), CORVANE_EXTENSION)
                     .contains("app.corvane.extension"));
+    EXPECT_TRUE(toolbarEntries(*soffice->session()).empty()) << "written before a restart";
+    ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
+    expectToolbar(*soffice->session());
+
+    // The user takes the last button away.
+    {
+        auto config = calcConfiguration(*soffice->session());
+        Reference<css::container::XIndexContainer> items(config->getSettings(ous(Toolbar), true),
+                                                         UNO_QUERY_THROW);
+        items->removeByIndex(items->getCount() - 1);
+        config->replaceSettings(ous(Toolbar),
+                                Reference<css::container::XIndexAccess>(items, UNO_QUERY_THROW));
+        Reference<css::ui::XUIConfigurationPersistence>(config, UNO_QUERY_THROW)->store();
+    }
+    ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
+    EXPECT_EQ(toolbarEntries(*soffice->session()).size(), size_t(Codes.size() - 1));
+
+    // A copy written by an extension of another toolbar definition.
+    QFile marker(
+        QDir(soffice->folder()).filePath(QStringLiteral("profile/user/config/corvane-toolbar")));
+    ASSERT_TRUE(marker.exists());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write("an older one\n");
+    marker.close();
+    ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
     expectToolbar(*soffice->session());
 }
 
