@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/XViewPane.hpp>
+#include <functional>
 
 #include "Soffice.h"
 #include "UnoNames.h"
@@ -359,6 +363,32 @@ TEST_P(LibreOffice, CopiesLandOnTheClipboardAsPictures) {
     clipboard.clear();
     EXPECT_FALSE(clipboard.hasFormat(office::Clipboard::Format::Any));
     EXPECT_FALSE(clipboard.picture(office::Clipboard::Format::Any));
+}
+
+// Copying selects the item, which scrolls the view to it: the user's view comes back as it was.
+TEST_P(LibreOffice, CopiesLeaveTheViewWhereTheUserScrolled) {
+    Reference<css::frame::XModel> model(soffice->session()->desktop()->getCurrentComponent(),
+                                        UNO_QUERY_THROW);
+    Reference<css::sheet::XViewPane> pane(model->getCurrentController(), UNO_QUERY_THROW);
+    auto data = ctx.workbook->sheet("Data");
+    data->range("B2").select();
+    struct Case {
+        const char* what;
+        std::function<void()> copy;
+    };
+    const std::vector<Case> cases = {
+        {"chart", [&] { data->chartObjects().at(0)->chart()->copy(); }},
+        {"range", [&] { ctx.workbook->findName("Totals")->refersToRange().copyPicture(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pane->setFirstVisibleRow(300);
+        pane->setFirstVisibleColumn(40);
+        c.copy();
+        EXPECT_EQ(pane->getFirstVisibleRow(), 300);
+        EXPECT_EQ(pane->getFirstVisibleColumn(), 40);
+        EXPECT_EQ(ctx.excel->selection().range->address(), "$B$2");
+    }
 }
 
 TEST_P(LibreOffice, ScreenUpdatingLocksTheControllersUntilTheRunEnds) {
