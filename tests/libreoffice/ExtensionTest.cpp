@@ -239,19 +239,26 @@ void expectToolbar(lo::Session& session) {
 }
 
 // Installed with `unopkg add` for the user, as the README's per-user installation does.
-// LibreOffice started again writes the toolbar into the user's Calc configuration; it keeps the
-// user's changes to it from then on, and replaces a copy of another toolbar definition.
+// LibreOffice started again shows the toolbar, which it never stores in the profile: it goes
+// with the extension. A toolbar the user changed is the user's own and stays as changed.
 TEST(Extension, ToolbarIsNamedAndDockedWithIconsShortLabelsAndTooltips) {
     QString why;
     auto soffice = test::Soffice::start(&why);
     if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
-    ASSERT_TRUE(test::addExtension(*soffice->session(), CORVANE_EXTENSION)
-                    .contains("app.corvane.extension"));
-    EXPECT_TRUE(toolbarEntries(*soffice->session()).empty()) << "written before a restart";
+    const QString id = QStringLiteral("app.corvane.extension");
+    ASSERT_TRUE(test::addExtension(*soffice->session(), CORVANE_EXTENSION).contains(id));
+    EXPECT_TRUE(toolbarEntries(*soffice->session()).empty()) << "there before a restart";
     ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
     expectToolbar(*soffice->session());
 
-    // The user takes the last button away.
+    // Taken away again: no toolbar of missing buttons is left behind.
+    test::removeExtension(*soffice->session(), id);
+    ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
+    EXPECT_TRUE(toolbarEntries(*soffice->session()).empty()) << "left behind";
+
+    // Installed again, the user takes the last button away.
+    ASSERT_TRUE(test::addExtension(*soffice->session(), CORVANE_EXTENSION).contains(id));
+    ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
     {
         auto config = calcConfiguration(*soffice->session());
         Reference<css::container::XIndexContainer> items(config->getSettings(ous(Toolbar), true),
@@ -263,16 +270,6 @@ TEST(Extension, ToolbarIsNamedAndDockedWithIconsShortLabelsAndTooltips) {
     }
     ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
     EXPECT_EQ(toolbarEntries(*soffice->session()).size(), size_t(Codes.size() - 1));
-
-    // A copy written by an extension of another toolbar definition.
-    QFile marker(
-        QDir(soffice->folder()).filePath(QStringLiteral("profile/user/config/corvane-toolbar")));
-    ASSERT_TRUE(marker.exists());
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    marker.write("an older one\n");
-    marker.close();
-    ASSERT_TRUE(soffice->restart(&why)) << why.toStdString();
-    expectToolbar(*soffice->session());
 }
 
 // The button starts the program this build made, by the path written into the extension (the

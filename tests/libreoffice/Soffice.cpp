@@ -335,6 +335,15 @@ QStringList addExtension(lo::Session& session, const QString& path) {
     return ids;
 }
 
+void removeExtension(lo::Session& session, const QString& identifier) {
+    auto manager = css::deployment::ExtensionManager::get(session.context());
+    for (const auto& p :
+         manager->getDeployedExtensions(ous("user"), manager->createAbortChannel(), nullptr))
+        if (p.is() && lo::qs(p->getIdentifier().Value) == identifier)
+            manager->removeExtension(p->getIdentifier().Value, p->getName(), ous("user"),
+                                     manager->createAbortChannel(), new Approving);
+}
+
 void closeAll(lo::Session& session) {
     std::vector<Reference<css::util::XCloseable>> open;
     auto e = session.desktop()->getComponents()->createEnumeration();

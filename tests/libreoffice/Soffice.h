@@ -83,6 +83,8 @@ void newWorkbook(office::libreoffice::Session& session);
 // Installs an extension (.oxt) for the user of that LibreOffice; returns the identifiers of the
 // user's extensions afterwards.
 QStringList addExtension(office::libreoffice::Session& session, const QString& path);
+// Takes the extension of that identifier out of the user's profile, as `unopkg remove` does.
+void removeExtension(office::libreoffice::Session& session, const QString& identifier);
 
 // Opens a new workbook with `count` small charts on its first sheet, a row apart.
 void newChartWorkbook(office::libreoffice::Session& session, int count);
