@@ -219,8 +219,8 @@ class Workbook {
     // Adds a worksheet before the active sheet, makes it active and returns it.
     virtual std::shared_ptr<Sheet> addWorksheet() = 0;
     // A worksheet of that name the user never sees: added as addWorksheet adds one, then very
-    // hidden and named. An office that can add it hidden without showing it or leaving the
-    // active sheet, even for a moment, does so.
+    // hidden and named. An office that can add it hidden without showing it, leaving the active
+    // sheet or redrawing it, even for a moment, does so, wherever in the order it must.
     virtual std::shared_ptr<Sheet> addVeryHiddenWorksheet(const QString& name);
     virtual std::vector<std::shared_ptr<PublishObject>> publishObjects() const {
         office::notSupported("Workbook.PublishObjects");

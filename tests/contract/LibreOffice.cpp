@@ -103,6 +103,7 @@ class LibreOffice : public Office {
         t.pictureEffects = false;
         t.shadowSize = false;
         t.rangePictureAsCellsShow = true;
+        t.veryHiddenSheetLast = true;
         return t;
     }
 

@@ -89,6 +89,9 @@ struct Traits {
     // A range's own picture is as large as its cells show (the built-in office fits each column
     // to its text instead).
     bool rangePictureAsCellsShow = false;
+    // Where a very hidden sheet is added: after the last sheet, or before the active one as a new
+    // worksheet is (LibreOffice redraws the sheet in view wrongly when one goes before it).
+    bool veryHiddenSheetLast = false;
 };
 
 // A host on an office of its own with the fixture open, and what makes that office go away as

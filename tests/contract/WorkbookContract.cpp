@@ -343,15 +343,15 @@ TEST_P(Workbook, NewSheetsRenamedAndDeleted) {
     EXPECT_FALSE(workbook().sheet("kukukukuVovezuv"));
 }
 
-// How the state sheet comes in: very hidden under its name, before the active sheet, which stays
-// active; a name already taken is refused and nothing is left behind.
+// How the state sheet comes in: very hidden under its name, after the last sheet or before the
+// active sheet, which stays active; a name already taken is refused and nothing is left behind.
 TEST_P(Workbook, VeryHiddenSheetAddedWithoutLeavingTheActiveSheet) {
     open(Book::Fixture);
     sheet("Trend").activate();
     auto added = workbook().addVeryHiddenWorksheet("kukukukuVovezuv");
     EXPECT_EQ(workbook().sheet("kukukukuVovezuv"), added);
     EXPECT_EQ(added->visible(), office::xlSheetVeryHidden);
-    EXPECT_EQ(added->index(), 2);
+    EXPECT_EQ(added->index(), traits.veryHiddenSheetLast ? 5 : 2);
     EXPECT_EQ(workbook().activeSheet()->name(), "Trend");
     EXPECT_EQ(workbook().sheets().size(), 5u);
     EXPECT_NE(errorOf([&] { workbook().addVeryHiddenWorksheet("DATA"); }), 0);

@@ -217,6 +217,7 @@ struct Snapshot {
     QStringList sheets;                   // name and visibility, in order
     QStringList names;                    // scope, name and content
     std::map<QString, QByteArray> cells;  // a digest of each sheet's used cells, formulas as typed
+    std::map<QString, QStringList> shapes;  // each sheet's shapes: where they are and their size
 };
 
 Snapshot snapshot(const Reference<css::sheet::XSpreadsheetDocument>& doc) {
@@ -251,6 +252,20 @@ Snapshot snapshot(const Reference<css::sheet::XSpreadsheetDocument>& doc) {
              Reference<css::sheet::XCellRangeFormula>(cursor, UNO_QUERY_THROW)->getFormulaArray())
             for (const auto& cell : row) digest.addData((qs(cell) + '\t').toUtf8());
         s.cells[name] = digest.result();
+        Reference<css::container::XIndexAccess> page(
+            Reference<css::drawing::XDrawPageSupplier>(sheet, UNO_QUERY_THROW)->getDrawPage(),
+            UNO_QUERY_THROW);
+        auto& shapes = s.shapes[name];
+        for (int i = 0; i < page->getCount(); ++i) {
+            Reference<css::drawing::XShape> shape(page->getByIndex(i), UNO_QUERY_THROW);
+            const auto at = shape->getPosition();
+            const auto size = shape->getSize();
+            shapes << QStringLiteral("%1,%2 %3x%4")
+                          .arg(at.X)
+                          .arg(at.Y)
+                          .arg(size.Width)
+                          .arg(size.Height);
+        }
     }
     s.names.sort();
     return s;
@@ -522,6 +537,7 @@ TEST_P(Corpus, BatchModeListsEveryItemOnceAndChangesNothingElse) {
     for (const auto& [sheet, digest] : before.cells) {
         SCOPED_TRACE(sheet.toStdString());
         EXPECT_EQ(after.cells.at(sheet), digest);
+        EXPECT_EQ(after.shapes.at(sheet), before.shapes.at(sheet)) << "shapes moved";
     }
 
     // One row per chart on a visible sheet and per listed range, each with a key of its own.
@@ -692,6 +708,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
     EXPECT_EQ(after.sheets, before.sheets);
     EXPECT_EQ(after.names, before.names);
     EXPECT_EQ(after.cells, before.cells);
+    EXPECT_EQ(after.shapes, before.shapes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpusFiles()), [](const auto& info) {

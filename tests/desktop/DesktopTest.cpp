@@ -32,6 +32,7 @@
 #include <com/sun/star/awt/PosSize.hpp>
 #include <com/sun/star/awt/XExtendedToolkit.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -39,12 +40,16 @@
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XLayoutManager.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/XPresentationSupplier.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XViewPane.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/ui/XUIElement.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -466,32 +471,39 @@ TEST_F(Desktop, ToolbarIsDockedAtTheTopAndFits) {
         soffice_->session()->context()->getServiceManager()->createInstanceWithContext(
             ous("com.sun.star.awt.Toolkit"), soffice_->session()->context()),
         UNO_QUERY_THROW);
+    // A tooltip window may go while it is read: then none is shown.
     auto tooltip = [&]() -> QString {
-        for (sal_Int32 i = 0; i < toolkit->getTopWindowCount(); ++i) {
-            Reference<css::accessibility::XAccessible> w(toolkit->getTopWindow(i), UNO_QUERY);
-            if (!w.is()) continue;
-            auto c = w->getAccessibleContext();
-            if (c.is() && c->getAccessibleRole() == css::accessibility::AccessibleRole::TOOL_TIP)
-                return qs(c->getAccessibleName());
+        try {
+            for (sal_Int32 i = 0; i < toolkit->getTopWindowCount(); ++i) {
+                Reference<css::accessibility::XAccessible> w(toolkit->getTopWindow(i), UNO_QUERY);
+                if (!w.is()) continue;
+                auto c = w->getAccessibleContext();
+                if (c.is() &&
+                    c->getAccessibleRole() == css::accessibility::AccessibleRole::TOOL_TIP)
+                    return qs(c->getAccessibleName());
+            }
+        } catch (const css::uno::RuntimeException&) {
+        } catch (const css::lang::IndexOutOfBoundsException&) {
         }
         return {};
     };
     QStringList buttons;
-    QString shown;
+    // Off the toolbar, over the sheet: no tooltip there.
+    const QPoint away = calc.center();
     for (sal_Int64 i = 0; i < toolbar->getAccessibleChildCount(); ++i) {
         const auto button = toolbar->getAccessibleChild(i)->getAccessibleContext();
         if (button->getAccessibleRole() != css::accessibility::AccessibleRole::PUSH_BUTTON)
             continue;
         const QPoint centre = onScreen(button).center();
-        // The previous button's tooltip may still be up. LibreOffice shows a tooltip once the
-        // pointer has rested a moment and hides it after a while: moved again by a pixel when
-        // none came. A missing or unchanged one shows in the comparison below.
-        const QString before = shown;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            movePointer(centre + QPoint(attempt % 2, 0));
-            if (QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty() && shown != before; },
-                                3000))
-                break;
+        // As a user hovers: from off the toolbar onto the button, where the tooltip comes once
+        // the pointer has rested a moment. A busy machine may miss it: tried again.
+        QString shown;
+        for (int attempt = 0; attempt < 5 && shown.isEmpty(); ++attempt) {
+            movePointer(away);
+            static_cast<void>(QTest::qWaitFor([&] { return tooltip().isEmpty(); }, 5000));
+            movePointer(centre);
+            static_cast<void>(
+                QTest::qWaitFor([&] { return !(shown = tooltip()).isEmpty(); }, 5000));
         }
         buttons << qs(button->getAccessibleName()) + " | " + shown;
     }
@@ -546,6 +558,53 @@ TEST_F(Desktop, CopiedRangeKeepsNoOutlineAfterTheRun) {
     EXPECT_EQ(run.end(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return grabScreen(totals) == before; }, 15000))
         << "the range is still outlined";
+}
+
+// A first batch mode adds the state sheet and copies the first item for its preview: the user's
+// sheet looks the same afterwards, scrolled where it was, the cursor alone on its cell (not
+// a shaded selection), the charts in view where they were drawn.
+TEST_F(Desktop, FirstBatchModeLeavesTheSheetLookingAsItWas) {
+    auto book = model("com.sun.star.sheet.SpreadsheetDocument");
+    auto controller = book->getCurrentController();
+    // The cursor on D30 as a click leaves it, the view from row 16 on: the chart "Costs" in view,
+    // "Revenue", the first item, above it.
+    css::beans::PropertyValue to;
+    to.Name = ous("ToPoint");
+    to.Value <<= ous("$Data.$D$30");
+    css::frame::DispatchHelper::create(soffice_->session()->context())
+        ->executeDispatch(
+            Reference<css::frame::XDispatchProvider>(controller->getFrame(), UNO_QUERY_THROW),
+            ous(".uno:GoToCell"), OUString(), 0, Sequence(&to, 1));
+    Reference<css::sheet::XViewPane> pane(controller, UNO_QUERY_THROW);
+    pane->setFirstVisibleRow(15);
+    pane->setFirstVisibleColumn(0);
+    const QRect view = cellsOnScreen(controller->getFrame()->getContainerWindow(), 15, 0, 35, 9);
+    ASSERT_FALSE(view.isEmpty());
+    QImage before, last;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            last = std::exchange(before, grabScreen(view));
+            return !before.isNull() && before == last && colours(before) > 2;
+        },
+        LongWaitMs));
+
+    platform::RecordingPrompt prompt;
+    DesktopRun run(soffice_->pipe(), prompt);
+    auto* form = run.startBatchMode();
+    ASSERT_TRUE(form);
+    form->list()->selectRow(0);
+    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("ThemedButton1")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(run.waitUntilFormCloses());
+    EXPECT_EQ(run.end(), 0);
+    EXPECT_EQ(pane->getFirstVisibleRow(), 15);
+    QImage after;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (after = grabScreen(view)) == before; }, 15000))
+        << "the sheet looks different";
+    if (after != before) {
+        before.save(QDir::temp().filePath("corvane-sheet-before.png"));
+        after.save(QDir::temp().filePath("corvane-sheet-after.png"));
+    }
 }
 
 // The drop shadow needs a compositor: none under openbox; one that takes the screen's
