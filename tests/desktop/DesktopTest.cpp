@@ -214,6 +214,19 @@ int colours(const QImage& image) {
     return static_cast<int>(seen.size());
 }
 
+// The screen's pixels in a rectangle once Calc has painted it: its cells' texts in, and the same
+// twice running; a null picture when that never came.
+QImage settledScreen(const QRect& r) {
+    QImage now, last;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            last = std::exchange(now, grabScreen(r));
+            return !now.isNull() && now == last && colours(now) > 2;
+        },
+        LongWaitMs);
+    return settled ? now : QImage();
+}
+
 class Desktop : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -266,6 +279,22 @@ class Desktop : public ::testing::Test {
             }
         } catch (const std::exception&) {
         }
+    }
+
+    // Batch mode with the item's row selected, which its preview copies, then closed as the user
+    // closes it.
+    void previewThenClose(const QString& item) {
+        platform::RecordingPrompt prompt;
+        DesktopRun run(soffice_->pipe(), prompt);
+        auto* form = run.startBatchMode();
+        ASSERT_TRUE(form);
+        const int row = run.rowOf(item);
+        ASSERT_GE(row, 0) << item.toStdString();
+        form->list()->selectRow(row);
+        QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("ThemedButton1")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(run.waitUntilFormCloses());
+        EXPECT_EQ(run.end(), 0);
     }
 
     // The state sheet as a new run reads it.
@@ -536,38 +565,21 @@ TEST_F(Desktop, CopiedRangeKeepsNoOutlineAfterTheRun) {
     const QRect totals = cellsOnScreen(controller->getFrame()->getContainerWindow(), 0, 0, 4, 1)
                              .adjusted(-3, -3, 3, 3);
     ASSERT_FALSE(totals.isEmpty());
-    // As Calc has painted it: the texts of the cells in, and the same twice running.
-    QImage before, last;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            last = std::exchange(before, grabScreen(totals));
-            return !before.isNull() && before == last && colours(before) > 2;
-        },
-        LongWaitMs));
-
-    platform::RecordingPrompt prompt;
-    DesktopRun run(soffice_->pipe(), prompt);
-    auto* form = run.startBatchMode();
-    ASSERT_TRUE(form);
-    const int row = run.rowOf(QStringLiteral("Totals"));
-    ASSERT_GE(row, 0);
-    form->list()->selectRow(row);  // the preview copies the range
-    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("ThemedButton1")),
-                      Qt::LeftButton);
-    ASSERT_TRUE(run.waitUntilFormCloses());
-    EXPECT_EQ(run.end(), 0);
+    const QImage before = settledScreen(totals);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_NO_FATAL_FAILURE(previewThenClose(QStringLiteral("Totals")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return grabScreen(totals) == before; }, 15000))
         << "the range is still outlined";
 }
 
-// A first batch mode adds the state sheet and copies the first item for its preview: the user's
-// sheet looks the same afterwards, scrolled where it was, the cursor alone on its cell (not
+// A first batch mode adds the state sheet and copies an item for its preview: the user's sheet
+// looks the same afterwards, scrolled where it was, the cursor alone on its cell (not
 // a shaded selection), the charts in view where they were drawn.
 TEST_F(Desktop, FirstBatchModeLeavesTheSheetLookingAsItWas) {
     auto book = model("com.sun.star.sheet.SpreadsheetDocument");
     auto controller = book->getCurrentController();
     // The cursor on D30 as a click leaves it, the view from row 16 on: the chart "Costs" in view,
-    // "Revenue", the first item, above it.
+    // "Revenue" above it.
     css::beans::PropertyValue to;
     to.Name = ous("ToPoint");
     to.Value <<= ous("$Data.$D$30");
@@ -580,23 +592,9 @@ TEST_F(Desktop, FirstBatchModeLeavesTheSheetLookingAsItWas) {
     pane->setFirstVisibleColumn(0);
     const QRect view = cellsOnScreen(controller->getFrame()->getContainerWindow(), 15, 0, 35, 9);
     ASSERT_FALSE(view.isEmpty());
-    QImage before, last;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            last = std::exchange(before, grabScreen(view));
-            return !before.isNull() && before == last && colours(before) > 2;
-        },
-        LongWaitMs));
-
-    platform::RecordingPrompt prompt;
-    DesktopRun run(soffice_->pipe(), prompt);
-    auto* form = run.startBatchMode();
-    ASSERT_TRUE(form);
-    form->list()->selectRow(0);
-    QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("ThemedButton1")),
-                      Qt::LeftButton);
-    ASSERT_TRUE(run.waitUntilFormCloses());
-    EXPECT_EQ(run.end(), 0);
+    const QImage before = settledScreen(view);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_NO_FATAL_FAILURE(previewThenClose(QStringLiteral("Revenue")));
     EXPECT_EQ(pane->getFirstVisibleRow(), 15);
     QImage after;
     EXPECT_TRUE(QTest::qWaitFor([&] { return (after = grabScreen(view)) == before; }, 15000))
