@@ -3,16 +3,22 @@
 // each, a plain UNO program that reads the same inventory (sheets, visibility, chart shapes,
 // names and their ranges, the multi-area test) and writes the same state-sheet block; both read
 // a plainly written reference from the name's text. The two run one after the other on each
-// book. Every run is a first one: the state sheet is removed before it. At the end it prints the
-// ratios measured in this one run: time per item at the largest workbook over the smallest, and
-// the program over plain UNO. Run it as  build/bench/load_bench
+// book. Every run is a first one: the state sheet and its names are removed before it, so both
+// sides add the sheet (hidden, after the last sheet), its two reserved names and its formats,
+// write the block and read it back. At the end it prints the ratios measured in this one run:
+// time per item at the largest workbook over the smallest, and the program over plain UNO. Run it
+// as  build/bench/load_bench
 //
 // Both sides start as a program of their own would, with the book open in a running LibreOffice:
 // the plain side's timed part connects a new session over the pipe, then reads and writes; the
 // program's timed part is startUp("/112") on a new host, which connects on its first call, up to
 // the filled main form (built offscreen, not shown on a screen). Neither includes closing its
 // session, nor bootstrapping the process's own UNO runtime, done once before the first run.
+// The filled form is the form as the program shows it, before its first preview: the form shows
+// the selected item's preview on the next turn of the event loop. That preview (a copy of the
+// item and LibreOffice's rendering of it) is timed apart and printed beside the ratios.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +88,11 @@ std::map<std::pair<int, bool>, double>& seconds() {
 }
 std::map<int, int>& items() {
     static std::map<int, int> s;
+    return s;
+}
+// Seconds from the filled form to its first preview, by book.
+std::map<int, double>& previewSeconds() {
+    static std::map<int, double> s;
     return s;
 }
 
@@ -333,7 +344,8 @@ int plainUnoLoad(const lo::Session& session) {
     for (const auto& s : sheets) names(namedRanges(s.sheet));
     benchmark::DoNotOptimize(multiArea);
 
-    doc->getSheets()->insertNewByName(ous(StateSheetName), 0);
+    // After the last sheet, as the program adds it.
+    doc->getSheets()->insertNewByName(ous(StateSheetName), static_cast<sal_Int16>(all->getCount()));
     Reference<css::sheet::XSpreadsheet> state(doc->getSheets()->getByName(ous(StateSheetName)),
                                               UNO_QUERY_THROW);
     Reference<css::beans::XPropertySet>(state, UNO_QUERY_THROW)
@@ -424,6 +436,7 @@ void BM_Program(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     QString failed;
     int listed = 0;
+    double preview = 0;
     const bool ran = timeLoads(state, true, [&](Watch& watch) {
         QTemporaryDir lock, root;
         auto host = lo::makeHost(Office::get().soffice->pipe());
@@ -438,6 +451,10 @@ void BM_Program(benchmark::State& state) {
         watch.start();
         startup::startUp(QStringLiteral("/112"), run);
         watch.stop();
+        QElapsedTimer previewed;
+        previewed.start();
+        QCoreApplication::sendPostedEvents(run.mainForm, QEvent::MetaCall);
+        preview += static_cast<double>(previewed.nsecsElapsed()) / 1e9;
         listed = run.mainForm ? run.mainForm->list()->rowCount() : -1;
         if (!prompt.texts().isEmpty()) failed = prompt.texts().join('|');
         delete run.mainForm.data();  // not closed: closing stores the list, which is not measured
@@ -446,6 +463,7 @@ void BM_Program(benchmark::State& state) {
         return listed;
     });
     if (!ran) return;
+    previewSeconds()[index] = preview / static_cast<double>(state.iterations());
     if (!failed.isEmpty()) return state.SkipWithError(failed.toStdString().c_str());
     if (items().contains(index) && listed != items()[index])
         return state.SkipWithError(QStringLiteral("the form lists %1 items, plain UNO found %2")
@@ -466,9 +484,11 @@ void printRatios() {
                         Books[small].label, perItem(large) / perItem(small));
     for (int i = 0; i < static_cast<int>(std::size(Books)); ++i)
         if (has(i))
-            std::printf("  %s: the program %.2f s, plain UNO %.2f s, ratio %.2f (goal <= 2)\n",
-                        Books[i].label, s.at({i, true}), s.at({i, false}),
-                        s.at({i, true}) / s.at({i, false}));
+            std::printf(
+                "  %s: the program %.2f s, plain UNO %.2f s, ratio %.2f (goal <= 2); "
+                "the first preview %.3f s after the filled form\n",
+                Books[i].label, s.at({i, true}), s.at({i, false}),
+                s.at({i, true}) / s.at({i, false}), previewSeconds()[i]);
 }
 
 // Each book's two loads run one after the other, so both meet the machine as busy.

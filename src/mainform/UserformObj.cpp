@@ -183,7 +183,7 @@ class UserformObj::Fill : public statesheet::ListSink {
     }
     void showPreview() override {
         flush();
-        form_.listChartsShowPreview();
+        form_.firstPreviewDue_ = true;
     }
 
   private:
@@ -484,6 +484,33 @@ bool UserformObj::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UserformObj::Form_Load() {
+    loadForm();
+    if (firstPreviewDue_) QTimer::singleShot(0, this, &UserformObj::showFirstPreview);
+}
+
+// Like any failure of the load, a failed preview ends it without a word; a LibreOffice gone
+// meanwhile closes the form as it would have during the load.
+void UserformObj::showFirstPreview() {
+    // A click's preview came first, or the form was closed before it showed.
+    if (!firstPreviewDue_ || !isVisible()) return;
+    firstPreviewDue_ = false;
+    try {
+        listChartsShowPreview();
+    } catch (const office::Error&) {
+    }
+    closeIfOfficeGone();
+}
+
+bool UserformObj::closeIfOfficeGone() {
+    const auto lost = services_.host.wentAway();
+    if (!lost) return false;
+    services_.prompt.warn(lost->description() + QStringLiteral("\rThe list could not be loaded."));
+    state_.officeGoneSaid = true;
+    close();
+    return true;
+}
+
+void UserformObj::loadForm() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto& ctx = state_.office;
     try {
@@ -724,6 +751,7 @@ void UserformObj::showWarningMinimised(const QString& text) {
 
 void UserformObj::listCharts_ItemClick(int row) {
     if (row < 0) return;
+    firstPreviewDue_ = false;
     if (listCharts_->selectedRow() != row)
         listCharts_->selectRow(row);  // the boxes edit the clicked row
     enableTimers({2}, {1, 3, 4});

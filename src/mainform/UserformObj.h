@@ -45,8 +45,13 @@ class UserformObj : public QWidget {
                 QWidget* parent = nullptr);
     ~UserformObj() override;
 
-    // The load sequence; a failure ends it silently, leaving what was set up.
+    // The load sequence; a failure ends it silently, leaving what was set up. Its last step, the
+    // selected item's preview, runs on the next turn of the event loop, once the filled form can
+    // be on screen.
     void Form_Load();
+    // A LibreOffice gone during the load leaves no list to work on: says so and closes the form.
+    // True when it did.
+    bool closeIfOfficeGone();
 
     ListCharts* list() const { return listCharts_; }
     int destination() const;
@@ -105,6 +110,8 @@ class UserformObj : public QWidget {
     QVBoxLayout* buildPreviewPanel();
     QVBoxLayout* buildDestinationPanel();
     void Form_Unload();
+    void loadForm();
+    void showFirstPreview();
     void recount(bool exclaim);
     void recolourForMode();
     void paintRow(int row, RowColour colour);
@@ -163,6 +170,7 @@ class UserformObj : public QWidget {
     std::map<int, QString> helpTexts_;
     QPixmap preview_;
     bool listFilled_ = false;
+    bool firstPreviewDue_ = false;      // the fill ended; its preview comes after the form shows
     bool listHoldsStoredRows_ = false;  // the fill handed its rows to the list
     bool unloaded_ = false;
     bool iconAnimationAllowed_ = false;

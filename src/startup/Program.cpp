@@ -38,6 +38,9 @@ void printError(const QString& text) {
 // Nobody can close a window in an unattended run: name what is open, then close it as a user
 // would, so that what closing does (the main form stores the list) still happens.
 void closeOpenWindows() {
+    // What the windows left for the turn after they opened (the main form's first preview) runs
+    // first, as it would before a person could act.
+    QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->objectName().isEmpty())
             std::fprintf(stderr, "Corvane: window %s\n", w->objectName().toLocal8Bit().constData());
@@ -67,15 +70,7 @@ Features standardFeatures() {
                                                [&run] { run.splash.reset(); });
         run.mainForm = form;
         form->Form_Load();
-        // An office gone during the load leaves no list to work on.
-        if (const auto lost = run.services.host.wentAway()) {
-            run.services.prompt.warn(lost->description() +
-                                     QStringLiteral("\rThe list could not be loaded."));
-            run.state.officeGoneSaid = true;
-            form->close();
-            return;
-        }
-        form->show();
+        if (!form->closeIfOfficeGone()) form->show();
     };
     f.showAbout = [](Run&) {
         auto* about = new chrome::AboutWindow();

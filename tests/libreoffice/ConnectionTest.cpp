@@ -245,6 +245,29 @@ TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
     }
 }
 
+// LibreOffice goes away between the filled form and its first preview: the form says so as a load
+// that lost it does, and closes.
+TEST(LibreOfficeAttach, GoneBeforeTheFirstPreviewClosesTheFormWithTheLoadsMessage) {
+    QString why;
+    auto soffice = test::Soffice::start(&why);
+    if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
+    test::newChartWorkbook(*soffice->session(), 2);
+
+    test::TestRun t(office::libreoffice::makeHost(soffice->pipe()));
+    t.features = startup::standardFeatures();
+    startup::startUp(QStringLiteral("/112"), t.run);
+    ASSERT_TRUE(t.run.mainForm && t.run.mainForm->isVisible());
+    ASSERT_TRUE(t.prompt.messages().empty()) << t.prompt.texts().join('|').toStdString();
+
+    soffice->stop();
+    QApplication::processEvents();
+    ASSERT_EQ(t.prompt.messages().size(), 1u) << t.prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(t.prompt.texts()[0].startsWith("LibreOffice went away"));
+    EXPECT_TRUE(t.prompt.texts()[0].endsWith("\rThe list could not be loaded."));
+    EXPECT_TRUE(!t.run.mainForm || !t.run.mainForm->isVisible());
+    EXPECT_TRUE(t.state.officeGoneSaid);
+}
+
 // LibreOffice goes away while the main form is open: the close writes into nothing, and the run
 // ends with the message and a status that is not 0, never as a success.
 TEST(LibreOfficeAttach, GoneBeforeTheCloseEndsTheRunAsAFailure) {

@@ -57,9 +57,11 @@ class RecordingExports : public mainform::Exports {
     run::RunState& state_;
 };
 
-// A batch-mode run on a desktop up to the loaded main form.
+// A batch-mode run on a desktop up to the loaded main form, with the first preview, which comes
+// on the next turn of the event loop, shown unless `firstPreview` is false.
 struct Form {
-    explicit Form(std::unique_ptr<office::Host> host) : t(std::move(host)), exports(t.state) {
+    explicit Form(std::unique_ptr<office::Host> host, bool firstPreview = true)
+        : t(std::move(host)), exports(t.state) {
         startup::attachOffice(*t.host, t.state.office);
         t.state.office.itemCount =
             inventory::CountItems(*t.state.office.excel, *t.state.office.workbook);
@@ -68,8 +70,11 @@ struct Form {
                                [this] { splashClosed = true; });
         form->Form_Load();
         form->show();
+        if (firstPreview) showFirstPreview();
     }
     ~Form() { delete form; }
+    // The turn of the event loop after the load, without the animations' ticks.
+    void showFirstPreview() { QCoreApplication::sendPostedEvents(form, QEvent::MetaCall); }
     mainform::ListCharts& list() { return *form->list(); }
     template <typename T>
     T* child(const char* name) {
@@ -745,6 +750,78 @@ TEST(MainForm, AMultiAreaRangeSelectedAtLoadIsNotPreviewed) {
     EXPECT_TRUE(f.form->preview().isNull());
     EXPECT_TRUE(f.t.prompt.messages().empty());
 }
+
+// The stored rows with the single-area range Pair first: the row selected at load.
+QByteArray pairFirst(const QByteArray& stateCells) {
+    QByteArray cells = stateCells;
+    cells.replace(
+        R"("A1":"C3","B1":"S2","D1":2,"E1":true,"F1":"Embedded","G1":1,"H1":"C3S2","T1":"third")",
+        R"("A1":"Pair","B1":"S1","D1":1,"E1":true,"F1":"Range","G1":1,"H1":"PairS1")");
+    cells.replace(R"("A4":"Pair","B4":"S1","D4":1,"E4":true,"F4":"Range","G4":4,"H4":"PairS1")",
+                  R"("A4":"C3","B4":"S2","D4":2,"E4":true,"F4":"Embedded","G4":4,"H4":"C3S2")");
+    QByteArray desktop = fiveItems(cells);
+    desktop.replace("=S1!$A$1:$A$2,S1!$B$1:$B$2", "=S1!$A$1:$B$2");
+    return desktop;
+}
+
+// The filled form is complete before its first preview, which follows on the next turn.
+TEST(MainForm, FirstPreviewFollowsTheFilledForm) {
+    Form f(test::hostFromJson(pairFirst(StoredFive)), false);
+    EXPECT_EQ(f.column(column::Key),
+              QStringList({"PairS1", "{Chart Sheet}Pie", "C1S1", "C3S2", "C2S1"}));
+    EXPECT_EQ(f.child<QLabel>("NbChecked")->text(), "3 Items checked!");
+    EXPECT_TRUE(f.splashClosed);
+    EXPECT_TRUE(f.t.state.mainFormOpen);
+    EXPECT_TRUE(f.form->preview().isNull());
+    EXPECT_TRUE(clipboardImage(f.t).isNull());
+
+    f.showFirstPreview();
+    EXPECT_FALSE(f.form->preview().isNull());
+    EXPECT_FALSE(clipboardImage(f.t).isNull());
+    EXPECT_TRUE(f.t.prompt.messages().empty());
+}
+
+struct BeforeFirstPreview {
+    const char* what;
+    std::function<void(Form&)> act;
+    bool copied;  // the item selected at load went to the clipboard
+};
+
+class FirstPreview : public ::testing::TestWithParam<BeforeFirstPreview> {};
+
+// Whatever happens between the filled form and its preview, the form stays as loaded and nothing
+// is said: a failure of the preview ends the load, whose other steps are done by then.
+TEST_P(FirstPreview, KeepsTheLoadedFormWithoutAWord) {
+    const auto& c = GetParam();
+    Form f(test::hostFromJson(pairFirst(StoredFive)), false);
+    const QStringList keys = f.column(column::Key);
+    QPointer<UserformObj> form = f.form;
+    c.act(f);
+    f.showFirstPreview();
+
+    EXPECT_TRUE(f.t.prompt.messages().empty()) << c.what;
+    EXPECT_EQ(!clipboardImage(f.t).isNull(), c.copied) << c.what;
+    if (!form || !form->isVisible()) return;
+    EXPECT_EQ(f.column(column::Key), keys) << c.what;
+    EXPECT_TRUE(f.t.state.mainFormOpen) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, FirstPreview,
+    ::testing::Values(
+        // The range's sheet is gone from the workbook: the office refuses the copy.
+        BeforeFirstPreview{"sheet deleted",
+                           [](Form& f) { f.t.state.office.workbook->worksheet("S1")->remove(); },
+                           false},
+        BeforeFirstPreview{"form closed", [](Form& f) { f.close(); }, false},
+        // The click's own preview and copy stay.
+        BeforeFirstPreview{"row clicked",
+                           [](Form& f) {
+                               f.form->listCharts_ItemClick(f.rowOf("C1S1"));
+                               f.t.host->clipboard().clear();
+                           },
+                           false}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 // A chart sheet is active and the workbook's second sheet is a hidden worksheet.
 TEST(MainForm, ChartSheetActiveBesideAHiddenSheetLoadsAndKeepsTheStoredRows) {
