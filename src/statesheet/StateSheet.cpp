@@ -103,6 +103,13 @@ void selectStartSheet(office::OfficeContext& office) {
     if (auto s = office.workbook->sheet(office.startSheetName)) s->select();
 }
 
+bool allEmpty(const office::Grid& grid) {
+    return std::all_of(grid.begin(), grid.end(), [](const office::Row& row) {
+        return std::all_of(row.begin(), row.end(),
+                           [](const Value& v) { return office::isEmpty(v); });
+    });
+}
+
 }  // namespace
 
 bool SheetExists(const office::Workbook* workbook, const QString& name) {
@@ -136,23 +143,27 @@ bool OpenMainForm(office::OfficeContext& office, platform::Prompt& prompt,
     return true;
 }
 
-void SyncStateSheet(Session& s) {
+namespace {
+
+void syncStateSheet(Session& s, office::Sheet& sheet) {
     auto& excel = *s.office.excel;
     auto& wb = *s.office.workbook;
-    auto sheet = stateSheet(wb);
 
     excel.setScreenUpdating(true);
     s.progress.setTotal(s.office.itemCount);
     s.office.itemCount = 0;
     excel.setScreenUpdating(false);
 
-    if (office::isEmpty(sheet->cell(1, col::Name))) s.flags.firstUse = true;
+    if (office::isEmpty(sheet.cell(1, col::Name))) s.flags.firstUse = true;
 
     // A sheet written without item keys cannot be matched: start again as on first use.
     // The state sheet stays hidden throughout: its cells are written and cleared where it is,
     // so its tab never shows while the list loads.
-    if (!s.flags.firstUse && office::isEmpty(sheet->cell(1, col::Key)))
-        sheet->cells().clearContents();
+    bool cleared = false;
+    if (!s.flags.firstUse && office::isEmpty(sheet.cell(1, col::Key))) {
+        sheet.cells().clearContents();
+        cleared = true;
+    }
 
     s.progress.showBar();
 
@@ -162,10 +173,11 @@ void SyncStateSheet(Session& s) {
         s.flags.startChartSheetName = active->name();
         const auto sheets = wb.sheets();
         for (int i = 1; i <= std::min<int>(1500, static_cast<int>(sheets.size())); ++i) {
-            const auto& sheet = sheets[i - 1];
-            if (sheet->type() == office::xlWorksheet &&
-                sheet->visible() == office::xlSheetVisible && sheet->name() != StateSheetName) {
-                sheet->select();
+            const auto& candidate = sheets[i - 1];
+            if (candidate->type() == office::xlWorksheet &&
+                candidate->visible() == office::xlSheetVisible &&
+                candidate->name() != StateSheetName) {
+                candidate->select();
                 break;
             }
         }
@@ -174,8 +186,8 @@ void SyncStateSheet(Session& s) {
     // Keys already stored, looked up once instead of rescanning column H per item.
     std::unordered_set<QString> storedKeys;
     if (!s.flags.firstUse) {
-        const int rows = storedRowCount(*sheet);
-        for (const auto& row : sheet->read(office::CellRect{1, col::Key, rows, col::Key}))
+        const int rows = storedRowCount(sheet);
+        for (const auto& row : sheet.read(office::CellRect{1, col::Key, rows, col::Key}))
             storedKeys.insert(office::toText(row[0]));
     }
     s.items.clear();
@@ -187,16 +199,15 @@ void SyncStateSheet(Session& s) {
     });
     s.office.itemCount = static_cast<int>(s.items.size());
 
-    if (office::isEmpty(sheet->cell(1, col::Name))) {
+    // Nothing but this run's clearing has changed the first cell since it was read above.
+    if (s.flags.firstUse || cleared) {
         s.flags.firstUse = true;
         office::Grid grid;
         grid.reserve(s.items.size());
         for (const auto& item : s.items) grid.push_back(itemColumns(item));
-        if (!grid.empty()) sheet->write(1, 1, grid);
-    }
-
-    const int rows = storedRowCount(*sheet);
-    if (!office::isEmpty(sheet->cell(1, col::Name)) && !s.flags.firstUse) {
+        if (!grid.empty()) sheet.write(1, 1, grid);
+    } else {
+        const int rows = storedRowCount(sheet);
         office::Grid grid;
         for (const auto& item : s.items) {
             if (item.order != inventory::OrderNew) continue;
@@ -204,48 +215,51 @@ void SyncStateSheet(Session& s) {
                             Value{double(item.sheetOrder)}, Value{true}, text(item.type),
                             Value{double(rows + 1)}, text(item.key)});
         }
-        if (!grid.empty()) sheet->write(rows + 1, 1, grid);
+        if (!grid.empty()) sheet.write(rows + 1, 1, grid);
     }
     excel.setScreenUpdating(true);
 }
 
-void PurgeStaleRows(Session& s) {
-    auto& wb = *s.office.workbook;
-    auto sheet = stateSheet(wb);
-
+void purgeStaleRows(Session& s, office::Sheet& sheet) {
     const office::CellRect kept{2, 10, 2, 16};    // J2:P2
     const office::CellRect layout{1, 15, 1, 18};  // O1:R1, the stored layout
-    const office::Grid keptValues = sheet->read(kept);
-    const office::Grid layoutValues = sheet->read(layout);
-    sheet->clearContents(kept);
+    // Both in one read of J1:R2.
+    const office::Grid both = sheet.read(office::CellRect{1, kept.left, 2, layout.right});
+    const office::Grid keptValues{office::Row(both[1].begin(), both[1].begin() + kept.columns())};
+    const office::Grid layoutValues{
+        office::Row(both[0].begin() + (layout.left - kept.left), both[0].end())};
+    // Empty kept cells need no clearing, nor writing back unless rows moved up into them.
+    const bool keptEmpty = allEmpty(keptValues);
+    if (!keptEmpty) sheet.clearContents(kept);
+    bool deleted = false;
 
-    if (auto used = sheet->usedRange()) {
+    if (auto used = sheet.usedRange()) {
         const auto keys = keysOf(s.items);
         std::vector<int> stale;
         const auto column =
-            sheet->read(office::CellRect{used->top, col::Key, used->bottom, col::Key});
+            sheet.read(office::CellRect{used->top, col::Key, used->bottom, col::Key});
         for (int i = 0; i < static_cast<int>(column.size()); ++i)
             if (!keys.contains(office::toText(column[i][0]))) stale.push_back(used->top + i);
         if (!stale.empty()) {
             // Bottom chunk first, so the row numbers of the chunks above stay valid. Deleted
             // where they are: selecting them would show the hidden sheet.
             auto chunks = deletionChunks(stale);
-            for (auto it = chunks.rbegin(); it != chunks.rend(); ++it)
-                office::Range(sheet, *it).deleteEntireRows();
-            sheet->write(layout.top, layout.left, layoutValues);
+            for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) sheet.deleteRows(*it);
+            sheet.write(layout.top, layout.left, layoutValues);
+            deleted = true;
         }
     }
-    sheet->write(kept.top, kept.left, keptValues);
-    sheet->setVisible(office::xlSheetVeryHidden);
+    if (!keptEmpty || deleted) sheet.write(kept.top, kept.left, keptValues);
+    // A sheet the user showed by hand is hidden again; one still hidden is left as it is.
+    if (sheet.visible() != office::xlSheetVeryHidden) sheet.setVisible(office::xlSheetVeryHidden);
 }
 
-std::vector<StoredRow> readStoredRows(office::Workbook& wb) {
-    auto sheet = stateSheet(wb);
+std::vector<StoredRow> readStoredRows(office::Sheet& sheet) {
     std::vector<StoredRow> out;
-    if (office::isEmpty(sheet->cell(1, col::Name)) && office::isEmpty(sheet->cell(1, col::Key)))
+    const int rows = storedRowCount(sheet);
+    const auto grid = sheet.read(office::CellRect{1, 1, rows, col::Caption});
+    if (office::isEmpty(grid[0][col::Name - 1]) && office::isEmpty(grid[0][col::Key - 1]))
         return out;
-    const int rows = storedRowCount(*sheet);
-    const auto grid = sheet->read(office::CellRect{1, 1, rows, col::Caption});
     out.reserve(grid.size());
     for (int i = 0; i < static_cast<int>(grid.size()); ++i) {
         const auto& g = grid[i];
@@ -266,6 +280,20 @@ std::vector<StoredRow> readStoredRows(office::Workbook& wb) {
     return out;
 }
 
+}  // namespace
+
+void SyncStateSheet(Session& s) {
+    syncStateSheet(s, *stateSheet(*s.office.workbook));
+}
+
+void PurgeStaleRows(Session& s) {
+    purgeStaleRows(s, *stateSheet(*s.office.workbook));
+}
+
+std::vector<StoredRow> readStoredRows(office::Workbook& wb) {
+    return readStoredRows(*stateSheet(wb));
+}
+
 void FillListFromStateSheet(Session& s, ListSink& list) {
     auto& excel = *s.office.excel;
     auto& wb = *s.office.workbook;
@@ -276,16 +304,18 @@ void FillListFromStateSheet(Session& s, ListSink& list) {
         s.names ? *s.names : read.emplace(inventory::NameList::read(wb));
     Session withNames = s;
     withNames.names = &names;
+    // Looked up once for the three steps.
+    const auto sheet = stateSheet(wb);
     try {
-        SyncStateSheet(withNames);
-        PurgeStaleRows(withNames);
+        syncStateSheet(withNames, *sheet);
+        purgeStaleRows(withNames, *sheet);
     } catch (const office::Error&) {
         // Both leave the sheet visible while they work: a failure must not leave it so.
-        office::ignoreErrors([&] { stateSheet(wb)->setVisible(office::xlSheetVeryHidden); });
+        office::ignoreErrors([&] { sheet->setVisible(office::xlSheetVeryHidden); });
         throw;
     }
 
-    for (StoredRow& row : readStoredRows(wb)) {
+    for (StoredRow& row : readStoredRows(*sheet)) {
         if (row.type == inventory::TypeRange)
             row.multiArea = inventory::isMultiAreaRange(names, row.sheet, row.name);
         list.addRow(row);

@@ -314,6 +314,22 @@ TEST(StateSheet, SheetWithoutKeysIsRebuiltAsOnFirstUse) {
     EXPECT_TRUE(office::isEmpty(run.cell("O1")));
 }
 
+// The user showed the state sheet by hand (Format > Sheet > Show): the load hides it again, and
+// keeps what it stores.
+TEST(StateSheet, StateSheetShownByHandIsHiddenAgain) {
+    BatchRun run(
+        test::hostFromJson(R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx",
+        "activeSheet":"Sheet1","sheets":[{"name":"Sheet1","type":"worksheet",
+            "charts":[{"name":"C1","topLeft":"A1","bottomRight":"C4"}]},
+          {"name":"kukukukuVovezuv","type":"worksheet","visible":-1,
+           "cells":{"A1":"C1","B1":"Sheet1","E1":false,"G1":1,"H1":"C1Sheet1","T1":"kept"}}]}]}})"));
+    auto list = run.openAndFill();
+    EXPECT_EQ(run.state()->visible(), office::xlSheetVeryHidden);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_FALSE(list.rows[0].checked);
+    EXPECT_EQ(list.rows[0].caption, "kept");
+}
+
 TEST(StateSheet, ChartSheetActiveAtStartIsSelectedAgain) {
     auto host =
         test::hostFromJson(R"({"excel":{"activeWorkbook":"B.xlsx","workbooks":[{"name":"B.xlsx",
