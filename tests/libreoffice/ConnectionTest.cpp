@@ -245,17 +245,23 @@ TEST(LibreOfficeKilled, EveryFileExportStopsAtTheItemAndLeavesNoPartialFile) {
     }
 }
 
+// `/112` on a workbook of two charts in that LibreOffice, up to the main form.
+std::unique_ptr<test::TestRun> mainFormOnTwoCharts(test::Soffice& soffice) {
+    test::newChartWorkbook(*soffice.session(), 2);
+    auto t = std::make_unique<test::TestRun>(office::libreoffice::makeHost(soffice.pipe()));
+    t->features = startup::standardFeatures();
+    startup::startUp(QStringLiteral("/112"), t->run);
+    return t;
+}
+
 // LibreOffice goes away between the filled form and its first preview: the form says so as a load
 // that lost it does, and closes.
 TEST(LibreOfficeAttach, GoneBeforeTheFirstPreviewClosesTheFormWithTheLoadsMessage) {
     QString why;
     auto soffice = test::Soffice::start(&why);
     if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
-    test::newChartWorkbook(*soffice->session(), 2);
-
-    test::TestRun t(office::libreoffice::makeHost(soffice->pipe()));
-    t.features = startup::standardFeatures();
-    startup::startUp(QStringLiteral("/112"), t.run);
+    const auto run = mainFormOnTwoCharts(*soffice);
+    auto& t = *run;
     ASSERT_TRUE(t.run.mainForm && t.run.mainForm->isVisible());
     ASSERT_TRUE(t.prompt.messages().empty()) << t.prompt.texts().join('|').toStdString();
 
@@ -274,11 +280,8 @@ TEST(LibreOfficeAttach, GoneBeforeTheCloseEndsTheRunAsAFailure) {
     QString why;
     auto soffice = test::Soffice::start(&why);
     if (!soffice) GTEST_SKIP() << "Skipped: " << why.toStdString();
-    test::newChartWorkbook(*soffice->session(), 2);
-
-    test::TestRun t(office::libreoffice::makeHost(soffice->pipe()));
-    t.features = startup::standardFeatures();
-    startup::startUp(QStringLiteral("/112"), t.run);
+    const auto run = mainFormOnTwoCharts(*soffice);
+    auto& t = *run;
     ASSERT_TRUE(t.run.mainForm);
     EXPECT_EQ(startup::endRun(*t.host, t.prompt, 0, false), 0) << "still there: a success";
 

@@ -784,13 +784,13 @@ TEST(MainForm, FirstPreviewFollowsTheFilledForm) {
 struct BeforeFirstPreview {
     const char* what;
     std::function<void(Form&)> act;
-    bool copied;  // the item selected at load went to the clipboard
 };
 
 class FirstPreview : public ::testing::TestWithParam<BeforeFirstPreview> {};
 
-// Whatever happens between the filled form and its preview, the form stays as loaded and nothing
-// is said: a failure of the preview ends the load, whose other steps are done by then.
+// Whatever happens between the filled form and its preview, the form stays as loaded, nothing is
+// said and the item selected at load is not copied: a failure of the preview ends the load, whose
+// other steps are done by then.
 TEST_P(FirstPreview, KeepsTheLoadedFormWithoutAWord) {
     const auto& c = GetParam();
     Form f(test::hostFromJson(pairFirst(StoredFive)), false);
@@ -800,7 +800,7 @@ TEST_P(FirstPreview, KeepsTheLoadedFormWithoutAWord) {
     f.showFirstPreview();
 
     EXPECT_TRUE(f.t.prompt.messages().empty()) << c.what;
-    EXPECT_EQ(!clipboardImage(f.t).isNull(), c.copied) << c.what;
+    EXPECT_TRUE(clipboardImage(f.t).isNull()) << c.what;
     if (!form || !form->isVisible()) return;
     EXPECT_EQ(f.column(column::Key), keys) << c.what;
     EXPECT_TRUE(f.t.state.mainFormOpen) << c.what;
@@ -811,16 +811,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The range's sheet is gone from the workbook: the office refuses the copy.
         BeforeFirstPreview{"sheet deleted",
-                           [](Form& f) { f.t.state.office.workbook->worksheet("S1")->remove(); },
-                           false},
-        BeforeFirstPreview{"form closed", [](Form& f) { f.close(); }, false},
-        // The click's own preview and copy stay.
+                           [](Form& f) { f.t.state.office.workbook->worksheet("S1")->remove(); }},
+        BeforeFirstPreview{"form closed", [](Form& f) { f.close(); }},
+        // A click's preview takes the first one's place: nothing is copied after it.
         BeforeFirstPreview{"row clicked",
                            [](Form& f) {
                                f.form->listCharts_ItemClick(f.rowOf("C1S1"));
                                f.t.host->clipboard().clear();
-                           },
-                           false}),
+                           }}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A chart sheet is active and the workbook's second sheet is a hidden worksheet.
