@@ -275,6 +275,14 @@ class Writer : public ::testing::Test {
     }
 
     office::libreoffice::Session& session() { return *soffice->session(); }
+    // The workbook as LibreOffice has it, for what the program's interface does not reach.
+    Reference<css::sheet::XSpreadsheetDocument> unoWorkbook() {
+        Reference<css::sheet::XSpreadsheetDocument> book;
+        auto e = session().desktop()->getComponents()->createEnumeration();
+        while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
+        if (!book.is()) throw std::runtime_error("no workbook open");
+        return book;
+    }
     office::Sheet& sheet(const QString& name) { return *t->state.office.workbook->sheet(name); }
     QStringList messages() const {
         QStringList out;
@@ -382,10 +390,7 @@ TEST_F(Writer, OneCellTableHoldsWhatTheSheetShows) {
     const Case cases[] = {{"=1/8", "0.00%", "12.50%"},
                           {"=1/0", "0;-0;\"-\"", "#DIV/0!"},
                           {"=\"a\"&\" b\"", "@", "a b"}};
-    Reference<css::sheet::XSpreadsheetDocument> book;
-    auto e = session().desktop()->getComponents()->createEnumeration();
-    while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
-    ASSERT_TRUE(book.is());
+    const auto book = unoWorkbook();
     Reference<css::table::XCellRange> data(book->getSheets()->getByName(ous("Data")),
                                            UNO_QUERY_THROW);
     auto formats =
@@ -413,10 +418,7 @@ TEST_F(Writer, OneCellTableHoldsWhatTheSheetShows) {
 // Cells merged over rows keep each cell's text in a table cell of its own: Calc's rich text
 // marks them as merges across columns, which Writer's import took for joined cells.
 TEST_F(Writer, CellsMergedOverRowsStayApartInTheTable) {
-    Reference<css::sheet::XSpreadsheetDocument> book;
-    auto e = session().desktop()->getComponents()->createEnumeration();
-    while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
-    ASSERT_TRUE(book.is());
+    const auto book = unoWorkbook();
     Reference<css::table::XCellRange> data(book->getSheets()->getByName(ous("Data")),
                                            UNO_QUERY_THROW);
     // Rows 21 and 22 of H:M, away from the fixture's cells: a label over two rows and two
