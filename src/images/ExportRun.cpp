@@ -68,12 +68,6 @@ office::Picture ExportRun::picture(const run::ListRow& row, const office::Pictur
     return drawn;
 }
 
-office::Range namedRange(const run::RunState& state, const run::ListRow& row) {
-    return *inventory::LocateItem(state.office.workbook.get(), row.text, row.sheet(),
-                                  inventory::TypeRange)
-                .range;
-}
-
 void copyItem(const run::RunState& state, const run::ListRow& row) {
     if (!state.office.excel)
         throw office::Error(office::errors::ObjectNotSet,

@@ -228,12 +228,12 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
             const QString title = settings.titles == 1 ? row.caption() : QString();
             const auto kind = inventory::kindOf(row.text, row.type());
             if (kind == inventory::Located::Kind::ChartSheet) {
-                run::locate(&wb, row).sheet->select();
+                run::locate(&wb, row, run.read).sheet->select();
                 publish(office::xlSourceChart, excel.activeSheet()->name(), {}, title);
                 published << row.key();
             } else if (kind == inventory::Located::Kind::ChartObject) {
                 ++embedded;
-                const auto item = run::locate(&wb, row);
+                const auto item = run::locate(&wb, row, run.read);
                 item.sheet->select();
                 // The chart stands on its cells: those are what the page shows.
                 const auto tl = item.chartObject->topLeftCell().first();
@@ -246,8 +246,8 @@ void PublishWebPage(images::ExportRun& run, const run::WebExportSettings& settin
             } else {
                 // A range that cannot be published is left out of the page.
                 office::ignoreErrorsUnlessGone([&] {
-                    const office::Range range = images::namedRange(state, row);
-                    publish(office::xlSourceRange, range.worksheet().name(), range.address(),
+                    const auto range = run::locate(&wb, row, run.read).range;
+                    publish(office::xlSourceRange, range->worksheet().name(), range->address(),
                             title);
                     published << row.key();
                 });

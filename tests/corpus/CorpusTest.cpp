@@ -360,13 +360,8 @@ css::table::CellRangeAddress partShown(const Reference<css::sheet::XSpreadsheet>
 // folded as a table cell folds them. Calc copies a range with its hidden rows and columns (a
 // range whose rows are all hidden too), but without the rows a filter hides; a cell that a
 // merged cell covers shows nowhere.
-struct TableTexts {
-    QStringList texts;
-    bool rowsMerged = false;  // a cell with text merged over several rows
-};
-
-TableTexts tableTextsOf(const Reference<css::sheet::XSpreadsheet>& sheet,
-                        const Reference<css::table::XCellRange>& range) {
+QStringList tableTextsOf(const Reference<css::sheet::XSpreadsheet>& sheet,
+                         const Reference<css::table::XCellRange>& range) {
     using namespace css::sheet::CellFlags;
     Reference<css::sheet::XCellRangesQuery> query(range, UNO_QUERY_THROW);
     const auto visible = query->queryVisibleCells()->getRangeAddresses();
@@ -380,7 +375,6 @@ TableTexts tableTextsOf(const Reference<css::sheet::XSpreadsheet>& sheet,
         Reference<css::table::XColumnRowRange>(sheet, UNO_QUERY_THROW)->getRows(), UNO_QUERY_THROW);
     std::map<int, bool> filtered;
     std::map<std::pair<int, int>, QString> byPosition;
-    TableTexts out;
     auto cells = query->queryContentCells(VALUE | DATETIME | STRING | FORMULA);
     auto e = Reference<css::container::XEnumerationAccess>(cells->getCells(), UNO_QUERY_THROW)
                  ->createEnumeration();
@@ -406,9 +400,9 @@ TableTexts tableTextsOf(const Reference<css::sheet::XSpreadsheet>& sheet,
             qs(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString()).simplified();
         if (text.isEmpty()) continue;
         byPosition[{at.Row, at.Column}] = text;
-        out.rowsMerged = out.rowsMerged || area.EndRow > area.StartRow;
     }
-    for (const auto& [at, text] : byPosition) out.texts << text;
+    QStringList out;
+    for (const auto& [at, text] : byPosition) out << text;
     return out;
 }
 
@@ -637,7 +631,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
         const auto a = partShown(sheet, r.areas.front());
         Reference<css::table::XCellRange> cells =
             sheet->getCellRangeByPosition(a.StartColumn, a.StartRow, a.EndColumn, a.EndRow);
-        const TableTexts expected = tableTextsOf(sheet, cells);
+        const QStringList expected = tableTextsOf(sheet, cells);
         const auto size = get<css::awt::Size>(cells, "Size");
         // On screen at 96 pixels to the inch.
         const QSize pixels(qRound(size.Width * 96.0 / 2540.0), qRound(size.Height * 96.0 / 2540.0));
@@ -691,14 +685,7 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
             << t.prompt.texts().join('|').toStdString();
         ASSERT_EQ(tables->getCount(), 1);
         Reference<css::text::XTextTable> table(tables->getByIndex(0), UNO_QUERY_THROW);
-        if (expected.rowsMerged) {
-            // Not mended: of a cell merged over several rows, Writer's import of Calc's rich
-            // text joins neighbouring cells' values into one table cell. None may be lost or
-            // moved out of order.
-            EXPECT_EQ(tableTexts(table).join(' '), expected.texts.join(' '));
-        } else {
-            EXPECT_EQ(tableTexts(table), expected.texts);
-        }
+        EXPECT_EQ(tableTexts(table), expected);
         // The next range's table is then the only one.
         Reference<css::lang::XComponent>(table, UNO_QUERY_THROW)->dispose();
     }

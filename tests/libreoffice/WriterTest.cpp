@@ -36,9 +36,11 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XLinkUpdate.hpp>
+#include <com/sun/star/util/XMergeable.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "Killed.h"
@@ -273,6 +275,14 @@ class Writer : public ::testing::Test {
     }
 
     office::libreoffice::Session& session() { return *soffice->session(); }
+    // The workbook as LibreOffice has it, for what the program's interface does not reach.
+    Reference<css::sheet::XSpreadsheetDocument> unoWorkbook() {
+        Reference<css::sheet::XSpreadsheetDocument> book;
+        auto e = session().desktop()->getComponents()->createEnumeration();
+        while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
+        if (!book.is()) throw std::runtime_error("no workbook open");
+        return book;
+    }
     office::Sheet& sheet(const QString& name) { return *t->state.office.workbook->sheet(name); }
     QStringList messages() const {
         QStringList out;
@@ -380,10 +390,7 @@ TEST_F(Writer, OneCellTableHoldsWhatTheSheetShows) {
     const Case cases[] = {{"=1/8", "0.00%", "12.50%"},
                           {"=1/0", "0;-0;\"-\"", "#DIV/0!"},
                           {"=\"a\"&\" b\"", "@", "a b"}};
-    Reference<css::sheet::XSpreadsheetDocument> book;
-    auto e = session().desktop()->getComponents()->createEnumeration();
-    while (e->hasMoreElements() && !book.is()) book.set(e->nextElement(), UNO_QUERY);
-    ASSERT_TRUE(book.is());
+    const auto book = unoWorkbook();
     Reference<css::table::XCellRange> data(book->getSheets()->getByName(ous("Data")),
                                            UNO_QUERY_THROW);
     auto formats =
@@ -406,6 +413,41 @@ TEST_F(Writer, OneCellTableHoldsWhatTheSheetShows) {
             << blocks(doc).join(' ').toStdString();
         ++column;
     }
+}
+
+// Cells merged over rows keep each cell's text in a table cell of its own: Calc's rich text
+// marks them as merges across columns, which Writer's import took for joined cells.
+TEST_F(Writer, CellsMergedOverRowsStayApartInTheTable) {
+    const auto book = unoWorkbook();
+    Reference<css::table::XCellRange> data(book->getSheets()->getByName(ous("Data")),
+                                           UNO_QUERY_THROW);
+    // Rows 21 and 22 of H:M, away from the fixture's cells: a label over two rows and two
+    // columns, a heading and a note across three columns, an amount over two rows.
+    const std::pair<const char*, const char*> cells[] = {
+        {"H21", "2."}, {"J21", "Monthly income"}, {"J22", "From line 9"}, {"M21", "$-"}};
+    for (const auto& [at, text] : cells)
+        Reference<css::text::XText>(data->getCellRangeByName(ous(at))->getCellByPosition(0, 0),
+                                    UNO_QUERY_THROW)
+            ->setString(ous(text));
+    for (const char* area : {"H21:I22", "J21:L21", "J22:L22", "M21:M22"})
+        Reference<css::util::XMergeable>(data->getCellRangeByName(ous(area)), UNO_QUERY_THROW)
+            ->merge(true);
+
+    sheet("Data").range("H21:M22").select();
+    word::PasteSelectionTable(t->services, t->state);
+    EXPECT_EQ(messages(), QStringList());
+    Reference<css::container::XIndexAccess> tables(
+        Reference<css::text::XTextTablesSupplier>(doc, UNO_QUERY_THROW)->getTextTables(),
+        UNO_QUERY_THROW);
+    ASSERT_EQ(tables->getCount(), 1);
+    Reference<css::text::XTextTable> table(tables->getByIndex(0), UNO_QUERY_THROW);
+    QStringList texts;
+    for (const auto& name : table->getCellNames()) {
+        const QString text = qs(
+            Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY_THROW)->getString());
+        if (!text.isEmpty()) texts << text;
+    }
+    EXPECT_EQ(texts, QStringList({"2.", "Monthly income", "$-", "From line 9"}));
 }
 
 // The program itself, started as a user would, with a range selected in the workbook and a

@@ -9,9 +9,7 @@
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XDrawView.hpp>
-#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
@@ -256,9 +254,7 @@ void ImpressDoc::dispatch(const char* command, const char* argument, int value) 
         arg.Value <<= sal_Int32(value);
         args = Sequence<css::beans::PropertyValue>(&arg, 1);
     }
-    css::frame::DispatchHelper::create(session->context())
-        ->executeDispatch(Reference<css::frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
-                          ous(command), OUString(), 0, args);
+    session->dispatch(frame, command, args);
     session->settle();
 }
 

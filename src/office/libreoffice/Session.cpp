@@ -18,6 +18,8 @@
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/datatransfer/clipboard/SystemClipboard.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -199,6 +201,13 @@ Reference<css::datatransfer::clipboard::XClipboard> Session::clipboard() const {
         clipboard_.set(css::datatransfer::clipboard::SystemClipboard::create(context_),
                        UNO_QUERY_THROW);
     return clipboard_;
+}
+
+void Session::dispatch(const Reference<css::frame::XFrame>& frame, const char* command,
+                       const Sequence<css::beans::PropertyValue>& args) const {
+    if (!dispatcher_.is()) dispatcher_ = css::frame::DispatchHelper::create(context_);
+    dispatcher_->executeDispatch(Reference<css::frame::XDispatchProvider>(frame, UNO_QUERY_THROW),
+                                 ous(command), OUString(), 0, args);
 }
 
 void Session::settle() const {

@@ -10,8 +10,11 @@
 #include <utility>
 
 #include <com/sun/star/awt/XToolkitExperimental.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/datatransfer/clipboard/XClipboard.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/uno/Reference.hxx>
@@ -69,6 +72,11 @@ class Session {
     }
     void dropCopiedCells() const;
 
+    // Runs one of LibreOffice's commands (".uno:Copy") on a window, as its menu would. The
+    // dispatch reports nothing: callers check what it did.
+    void dispatch(const Reference<css::frame::XFrame>& frame, const char* command,
+                  const Sequence<css::beans::PropertyValue>& args = {}) const;
+
     // Lets LibreOffice finish what a call left for its event loop: Impress switches views,
     // takes a new selection and places embedded objects there, after the call has returned.
     void settle() const;
@@ -83,6 +91,7 @@ class Session {
     Reference<css::lang::XComponent> bridge_;
     mutable Reference<css::datatransfer::clipboard::XClipboard> clipboard_;
     mutable Reference<css::awt::XToolkitExperimental> toolkit_;
+    mutable Reference<css::frame::XDispatchHelper> dispatcher_;
     mutable Reference<css::uno::XInterface> copiedCells_;
     mutable bool dead_ = false;
     mutable std::optional<Error> lost_;  // the first call that found LibreOffice gone

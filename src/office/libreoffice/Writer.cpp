@@ -10,11 +10,11 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
+#include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
-#include <com/sun/star/frame/DispatchHelper.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
@@ -42,7 +42,10 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <com/sun/star/view/XViewCursor.hpp>
 
+#include <cppuhelper/implbase1.hxx>
+
 #include "office/libreoffice/Calc.h"
+#include "office/libreoffice/CalcRtf.h"
 
 namespace office::libreoffice {
 
@@ -162,9 +165,7 @@ void dispatch(const Session& session, const Reference<css::frame::XModel>& model
     auto frame = frameOf(model);
     // A paste into a frame that is not the active one silently does nothing.
     frame->activate();
-    Reference<css::frame::XDispatchProvider> provider(frame, UNO_QUERY_THROW);
-    css::frame::DispatchHelper::create(session.context())
-        ->executeDispatch(provider, ous(command), OUString(), 0, args);
+    session.dispatch(frame, command, args);
     session.settle();
 }
 
@@ -233,6 +234,52 @@ void pasteInto(const Session& session, const Reference<css::frame::XModel>& mode
         selector(model)->select(
             Any(Reference<css::text::XTextRange>(content->getAnchor()->getEnd())));
     }
+}
+
+// One flavour of data, as the only thing a paste is offered.
+class OneFlavour : public cppu::WeakImplHelper1<css::datatransfer::XTransferable> {
+  public:
+    OneFlavour(css::datatransfer::DataFlavor flavour, Any data)
+        : flavour_(std::move(flavour)), data_(std::move(data)) {}
+    Any SAL_CALL getTransferData(const css::datatransfer::DataFlavor& f) override {
+        if (!isDataFlavorSupported(f)) throw css::datatransfer::UnsupportedFlavorException();
+        return data_;
+    }
+    Sequence<css::datatransfer::DataFlavor> SAL_CALL getTransferDataFlavors() override {
+        return Sequence<css::datatransfer::DataFlavor>(&flavour_, 1);
+    }
+    sal_Bool SAL_CALL isDataFlavorSupported(const css::datatransfer::DataFlavor& f) override {
+        return f.MimeType == flavour_.MimeType;
+    }
+
+  private:
+    css::datatransfer::DataFlavor flavour_;
+    Any data_;
+};
+
+// Copied cells as Writer's table, from the rich text Calc put on the clipboard, mended first
+// where Writer would join cells (CalcRtf.h).
+void pasteRichText(const Session& session, const Reference<css::frame::XModel>& model) {
+    auto contents = session.clipboard()->getContents();
+    if (!contents.is()) emptyClipboard();
+    for (const auto& f : contents->getTransferDataFlavors()) {
+        const QString type = qs(f.MimeType);
+        if (!type.startsWith(QLatin1String("text/rtf")) &&
+            !type.startsWith(QLatin1String("text/richtext")))
+            continue;
+        Sequence<sal_Int8> bytes;
+        contents->getTransferData(f) >>= bytes;
+        const QByteArray rtf = withMergesMended(
+            QByteArray(reinterpret_cast<const char*>(bytes.getConstArray()), bytes.getLength()));
+        textViewCursor(model);
+        Reference<css::datatransfer::XTransferableSupplier>(controllerOf(model), UNO_QUERY_THROW)
+            ->insertTransferable(new OneFlavour(
+                f, Any(Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(rtf.constData()),
+                                          static_cast<sal_Int32>(rtf.size())))));
+        session.settle();
+        return;
+    }
+    fail(errors::Application, QStringLiteral("The clipboard holds no cells to paste as a table."));
 }
 
 // Writer counts a number range by its name as a variable of its calculator, which takes no
@@ -701,7 +748,10 @@ void WriterApp::pasteExcelTable(bool, bool, bool) {
             Reference<css::text::XTextTablesSupplier>(m, UNO_QUERY_THROW)->getTextTables(),
             UNO_QUERY_THROW);
         const auto namesBefore = tables->getElementNames();
-        pasteInto(session(), m, oneCell ? FormatHtml : FormatRtf, Placement::Inline);
+        if (oneCell)
+            pasteInto(session(), m, FormatHtml, Placement::Inline);
+        else
+            pasteRichText(session(), m);
         const auto names = tables->getElementNames();
         if (names.getLength() <= namesBefore.getLength())
             fail(errors::Application,
