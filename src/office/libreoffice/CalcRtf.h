@@ -10,8 +10,9 @@ namespace office::libreoffice {
 // its first cell starts a merge (\clmgf) that no merged cell (\clmrg) follows, and in the rows
 // below, a covered cell that spans columns continues a merge that none started. Writer's import
 // then joins neighbouring cells' texts, even across rows. So a start with nothing after it is
-// dropped, a continuation's cell before it becomes the start, and a row's first cell starts
-// nothing it continues. Merges across columns that Calc wrote whole are kept.
+// dropped, the cell before a continuation that none started becomes its start (in a row's first
+// cell, with nothing before it, the continuation is dropped). Merges across columns that Calc
+// wrote whole are kept.
 QByteArray withMergesMended(const QByteArray& rtf);
 
 }  // namespace office::libreoffice

@@ -177,6 +177,10 @@ bool clipboardOffers(const Session& session, const char* mimePrefix) {
     return false;
 }
 
+[[noreturn]] void noCells() {
+    fail(errors::Application, QStringLiteral("The clipboard holds no cells to paste as a table."));
+}
+
 [[noreturn]] void emptyClipboard() {
     fail(errors::Application,
          QStringLiteral("This method or property is not available because the Clipboard is "
@@ -279,7 +283,7 @@ void pasteRichText(const Session& session, const Reference<css::frame::XModel>& 
         session.settle();
         return;
     }
-    fail(errors::Application, QStringLiteral("The clipboard holds no cells to paste as a table."));
+    noCells();
 }
 
 // Writer counts a number range by its name as a variable of its calculator, which takes no
@@ -735,8 +739,7 @@ void WriterApp::pasteExcelTable(bool, bool, bool) {
     guarded(session(), "PasteExcelTable", [&] {
         const auto m = model();
         if (!clipboardOffers(session(), "text/rtf") && !clipboardOffers(session(), "text/richtext"))
-            fail(errors::Application,
-                 QStringLiteral("The clipboard holds no cells to paste as a table."));
+            noCells();
         // Calc gives the rich text of a single cell as its text alone, which Writer pastes as a
         // paragraph; its HTML is a table, though one that shows an error value as the cell's
         // number format would show zero. So one cell comes as the HTML table, its text then
