@@ -27,6 +27,10 @@ class Host {
     virtual std::shared_ptr<Excel> attachExcel() = 0;
     virtual std::shared_ptr<PowerPoint> attachPowerPoint() = 0;
     virtual std::shared_ptr<Word> attachWord() = 0;
+    // The presentation application to make a new presentation in, as creating
+    // "PowerPoint.Application" gives it: where the office can offer it without a presentation
+    // open, it does. Throws Error (errors::NotRunning) where it cannot.
+    virtual std::shared_ptr<PowerPoint> startPowerPoint() { return attachPowerPoint(); }
 
     // Where the office's copies land.
     virtual Clipboard& clipboard() = 0;

@@ -201,7 +201,7 @@ void Dialog::Form_Load() {
     std::shared_ptr<office::PowerPoint> pp;
     int windows = 0;
     ignoreErrors([&] {
-        pp = services_.host.attachPowerPoint();
+        pp = services_.host.startPowerPoint();
         windows = pp->windowCount();
     });
     if (!IsPowerPointRunning(services_) || windows == 0) {
@@ -275,7 +275,7 @@ void Dialog::confirm(const SlideExportOptions& options) {
 void Dialog::CreateBlankPPT_Click() {
     std::shared_ptr<office::PowerPoint> pp;
     try {
-        pp = services_.host.attachPowerPoint();
+        pp = services_.host.startPowerPoint();
         auto presentation = pp->addPresentation();
         // Impress opens a new presentation with a slide of its own, and adds none in front of
         // the first: that slide becomes the title slide.
@@ -284,7 +284,7 @@ void Dialog::CreateBlankPPT_Click() {
         else
             presentation->addSlide(1, office::ppLayoutTitle);
     } catch (const office::Error&) {
-        // This program never starts PowerPoint itself.
+        // No presentation application to be had, or it refused the new presentation.
         setStatus(NoPowerPointText, true);
         return;
     }

@@ -609,6 +609,20 @@ TEST_P(Corpus, SelectionExportsWriteEachItemItself) {
         // sheets could come nearer.
         const double own = distance(picture, drawn[i]);
         EXPECT_LT(own, 40.0);
+        // The main form's preview, and what slides and documents paste: the chart's copy on the
+        // clipboard, also where Calc copies no object (a protected sheet's).
+        // Both list a sheet's charts in drawing order.
+        const auto before =
+            std::count_if(inv.charts.begin(), inv.charts.begin() + i,
+                          [&](const auto& c) { return c.sheet == inv.charts[i].sheet; });
+        t.state.office.workbook->sheet(inv.charts[i].sheet)
+            ->chartObjects()
+            .at(before)
+            ->chart()
+            ->copy();
+        const auto copied = t.host->clipboard().picture(office::Clipboard::Format::Any);
+        ASSERT_TRUE(copied);
+        EXPECT_LT(distance(copied->bitmap, drawn[i]), 40.0);
         for (size_t k = 0; k < inv.charts.size(); ++k)
             if (k != i && inv.charts[k].sheetIndex == inv.charts[i].sheetIndex &&
                 distance(drawn[i], drawn[k]) > 1.0) {

@@ -445,6 +445,26 @@ TEST_F(Impress, BlankPresentationGetsOneTitleSlide) {
     dialog.close();
 }
 
+// With no presentation open, a program just started still makes the blank presentation: Impress
+// is there whenever LibreOffice is. The dialog first says that none is open.
+TEST_F(Impress, BlankPresentationWithNoneOpen) {
+    Reference<css::util::XCloseable>(deck, UNO_QUERY_THROW)->close(true);
+    test::TestRun run(office::libreoffice::makeHost(soffice->pipe()));
+    startup::attachOffice(*run.host, run.state.office);
+    ASSERT_FALSE(run.state.office.presentation);
+    run.state.exportCount = 1;
+    powerpoint::Dialog dialog(run.services, run.state, std::make_shared<test::FormDouble<>>());
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.status(), powerpoint::NoPowerPointText);
+    dialog.CreateBlankPPT_Click();
+    EXPECT_NE(dialog.status(), powerpoint::NoPowerPointText);
+    auto made = run.host->attachPowerPoint()->activePresentation();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->slideCount(), 1);
+    dialog.close();
+    run.host->finish();
+}
+
 // The styles Impress cannot show are named so in the style window and cannot be chosen.
 TEST_F(Impress, StyleWindowNamesWhatImpressCannotShow) {
     auto* w = new powerpoint::PredefinedStyles(t->services, t->state);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/document/XUndoManager.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -251,6 +252,10 @@ QSize shapePixels(const Reference<css::drawing::XShape>& shape);
 QImage shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
                     QSize pixels = {});
 // The shape as SVG, or as a bitmap of the scale asked for.
+// The shape as LibreOffice's copy of it carries its pictures: a metafile and a PNG at its size on
+// screen, without the object itself.
+Reference<css::datatransfer::XTransferable> pictureCopy(
+    const Session& session, const Reference<css::drawing::XShape>& shape);
 Picture shapePicture(const Session& session, const Reference<css::drawing::XShape>& shape,
                      const PictureRequest& request);
 // A length in 1/100 mm as pixels at 96 dpi, at least one.

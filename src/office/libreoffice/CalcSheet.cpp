@@ -53,6 +53,7 @@
 #include "office/UniqueNames.h"
 #include "office/libreoffice/Calc.h"
 #include "office/libreoffice/Host.h"
+#include "office/libreoffice/Transferable.h"
 #include "platform/Files.h"
 
 namespace office::libreoffice {
@@ -176,7 +177,19 @@ class CalcChartObject : public ChartObject, public std::enable_shared_from_this<
 
     void copy() const {
         guarded(sheet_->session(), "Chart.Copy", [&] {
-            sheet_->doc()->copy(Any(shape_), QStringLiteral("the chart %1").arg(name_));
+            try {
+                sheet_->doc()->copy(Any(shape_), QStringLiteral("the chart %1").arg(name_));
+            } catch (const Error&) {
+                // Calc copies no object of a protected sheet. LibreOffice's own drawing of the
+                // chart goes on the clipboard instead: a picture, without the chart itself.
+                if (!Reference<css::util::XProtectable>(sheet_->uno(), UNO_QUERY_THROW)
+                         ->isProtected())
+                    throw;
+                const auto& session = sheet_->session();
+                const auto copy = pictureCopy(session, shape_);
+                session.setClipboardContents(copy);
+                session.runsCopy(Reference<css::uno::XInterface>(copy, UNO_QUERY));
+            }
         });
     }
 
@@ -435,6 +448,27 @@ Picture shapePicture(const Session& session, const Reference<css::drawing::XShap
         exportShape(session, shape, "image/png", pixelSize(scaled(onScreen, request.scale))));
     picture.bitmap = fromPng(picture.png, onScreen);
     return picture;
+}
+
+Reference<css::datatransfer::XTransferable> pictureCopy(
+    const Session& session, const Reference<css::drawing::XShape>& shape) {
+    auto flavour = [](const char* mime, const char* name) {
+        css::datatransfer::DataFlavor f;
+        f.MimeType = ous(mime);
+        f.HumanPresentableName = ous(name);
+        f.DataType = cppu::UnoType<Sequence<sal_Int8>>::get();
+        return f;
+    };
+    Reference<OwnData> data(new OwnData);
+    // LibreOffice's metafile flavour holds a StarView metafile, what its SVM export writes.
+    const auto metafile = exportShape(session, shape, "image/x-svm", {});
+    if (metafile.hasElements())
+        data->add(flavour("application/x-openoffice-gdimetafile;windows_formatname=\"GDIMetaFile\"",
+                          "GDIMetaFile"),
+                  Any(metafile));
+    data->add(flavour("image/png", "PNG"),
+              Any(exportShape(session, shape, "image/png", pixelSize(shapePixels(shape)))));
+    return Reference<css::datatransfer::XTransferable>(data.get());
 }
 
 // ---- geometry
@@ -852,7 +886,7 @@ Picture CalcSheet::rangePicture(const CellRect& rect, const PictureRequest& requ
         const auto cells = cellRange(rect);
         const auto size = requireRoom(cells, rect);
         doc_->copy(Any(cells), QStringLiteral("the range %1").arg(formatAddress(rect)));
-        auto contents = need(session().clipboard()->getContents());
+        auto contents = need(session().clipboardContents());
         Sequence<sal_Int8> metafile;
         for (const auto& f : contents->getTransferDataFlavors())
             if (f.MimeType.startsWith(ous("application/x-openoffice-gdimetafile"))) {

@@ -24,7 +24,7 @@ bool isFlavour(const css::datatransfer::DataFlavor& f, const char* mime) {
 bool UnoClipboard::hasFormat(Format format) const {
     if (format == Format::Metafile) return false;
     return guardedOnSession("Clipboard.Formats", [&](const Session& s) {
-        auto contents = s.clipboard()->getContents();
+        auto contents = s.clipboardContents();
         if (!contents.is()) return false;
         for (const auto& f : contents->getTransferDataFlavors())
             for (const char* mime : BitmapFlavours)
@@ -36,7 +36,7 @@ bool UnoClipboard::hasFormat(Format format) const {
 std::optional<Picture> UnoClipboard::picture(Format format) const {
     if (format == Format::Metafile) return std::nullopt;
     return guardedOnSession("Clipboard.Picture", [&](const Session& s) -> std::optional<Picture> {
-        auto contents = s.clipboard()->getContents();
+        auto contents = s.clipboardContents();
         if (!contents.is()) return std::nullopt;
         const auto flavours = contents->getTransferDataFlavors();
         for (const char* mime : BitmapFlavours)
@@ -53,8 +53,7 @@ std::optional<Picture> UnoClipboard::picture(Format format) const {
 }
 
 void UnoClipboard::clear() {
-    guardedOnSession("Clipboard.Clear",
-                     [&](const Session& s) { s.clipboard()->setContents(nullptr, nullptr); });
+    guardedOnSession("Clipboard.Clear", [&](const Session& s) { s.setClipboardContents(nullptr); });
 }
 
 }  // namespace office::libreoffice

@@ -46,6 +46,12 @@ std::shared_ptr<PowerPoint> UnoHost::attachPowerPoint() {
     return impress_;
 }
 
+// Impress is there whenever LibreOffice is: a new presentation needs none open.
+std::shared_ptr<PowerPoint> UnoHost::startPowerPoint() {
+    if (!impress_) impress_ = std::make_shared<ImpressApp>(session());
+    return impress_;
+}
+
 std::shared_ptr<Word> UnoHost::attachWord() {
     if (!writer_) {
         auto app = std::make_shared<WriterApp>(session());
@@ -60,7 +66,7 @@ std::shared_ptr<Word> UnoHost::attachWord() {
 void UnoHost::finish() {
     if (calc_) calc_->release();
     if (impress_) impress_->release();
-    if (session_) session_->dropCopiedCells();
+    if (session_) session_->dropRunsCopy();
 }
 
 // Only a run that reached LibreOffice can have lost it.

@@ -38,6 +38,7 @@ class UnoHost : public Host {
 
     std::shared_ptr<Excel> attachExcel() override;
     std::shared_ptr<PowerPoint> attachPowerPoint() override;
+    std::shared_ptr<PowerPoint> startPowerPoint() override;
     std::shared_ptr<Word> attachWord() override;
     Clipboard& clipboard() override { return clipboard_; }
     // UNO calls finish their work before they return: no waits.

@@ -183,17 +183,17 @@ Reference<css::uno::XInterface> Session::create(const char* service) const {
 }
 
 // Only the run's own copy goes: anything the user copied since stays.
-void Session::dropCopiedCells() const {
-    if (!copiedCells_.is()) return;
+void Session::dropRunsCopy() const {
+    if (!runsCopy_.is()) return;
     try {
         if (alive()) {
-            Reference<css::uno::XInterface> now(clipboard()->getContents(), UNO_QUERY);
-            if (now == copiedCells_) clipboard()->setContents(nullptr, nullptr);
+            Reference<css::uno::XInterface> now(clipboardContents(), UNO_QUERY);
+            if (now == runsCopy_) setClipboardContents(nullptr);
         }
     } catch (const css::uno::Exception&) {
         // LibreOffice went away: nothing is left on screen.
     }
-    copiedCells_.clear();
+    runsCopy_.clear();
 }
 
 Reference<css::datatransfer::clipboard::XClipboard> Session::clipboard() const {
@@ -201,6 +201,29 @@ Reference<css::datatransfer::clipboard::XClipboard> Session::clipboard() const {
         clipboard_.set(css::datatransfer::clipboard::SystemClipboard::create(context_),
                        UNO_QUERY_THROW);
     return clipboard_;
+}
+
+Reference<css::datatransfer::XTransferable> Session::clipboardContents() const {
+    auto contents = clipboard()->getContents();
+    if (!contents.is()) return {};
+    try {
+        contents->getTransferDataFlavors();
+    } catch (const css::lang::DisposedException&) {
+        if (alive()) return {};
+        throw;
+    }
+    return contents;
+}
+
+void Session::setClipboardContents(
+    const Reference<css::datatransfer::XTransferable>& contents) const {
+    try {
+        clipboard()->setContents(contents, nullptr);
+    } catch (const css::lang::DisposedException&) {
+        // Telling the owner of what was there that it is gone failed, since that owner went
+        // first; LibreOffice takes the new contents all the same.
+        if (!alive()) throw;
+    }
 }
 
 void Session::dispatch(const Reference<css::frame::XFrame>& frame, const char* command,

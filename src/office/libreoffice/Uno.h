@@ -11,6 +11,7 @@
 
 #include <com/sun/star/awt/XToolkitExperimental.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/datatransfer/clipboard/XClipboard.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XDispatchHelper.hpp>
@@ -64,13 +65,18 @@ class Session {
     Reference<css::uno::XInterface> create(const char* service) const;
     // LibreOffice's own clipboard (on a desktop, the user's).
     Reference<css::datatransfer::clipboard::XClipboard> clipboard() const;
+    // What the clipboard holds; null when it is empty, or when what it holds went away with the
+    // program that put it there (a run that ended without clearing its own copy).
+    Reference<css::datatransfer::XTransferable> clipboardContents() const;
+    // Puts `contents` on the clipboard (null empties it).
+    void setClipboardContents(const Reference<css::datatransfer::XTransferable>& contents) const;
 
-    // A copy of cells made in Calc: while Calc owns the clipboard with it, the copied range
-    // keeps its moving outline. Dropping it at the end of a run takes the outline away.
-    void copiedCells(const Reference<css::uno::XInterface>& contents) const {
-        copiedCells_ = contents;
-    }
-    void dropCopiedCells() const;
+    // A copy the run must not leave on the clipboard: cells copied in Calc, whose range keeps
+    // its moving outline while Calc owns the clipboard with them, or data of the adapter's own,
+    // which lives in this process and goes with it. Dropped at the end of the run, when still
+    // there.
+    void runsCopy(const Reference<css::uno::XInterface>& contents) const { runsCopy_ = contents; }
+    void dropRunsCopy() const;
 
     // Runs one of LibreOffice's commands (".uno:Copy") on a window, as its menu would. The
     // dispatch reports nothing: callers check what it did.
@@ -92,7 +98,7 @@ class Session {
     mutable Reference<css::datatransfer::clipboard::XClipboard> clipboard_;
     mutable Reference<css::awt::XToolkitExperimental> toolkit_;
     mutable Reference<css::frame::XDispatchHelper> dispatcher_;
-    mutable Reference<css::uno::XInterface> copiedCells_;
+    mutable Reference<css::uno::XInterface> runsCopy_;
     mutable bool dead_ = false;
     mutable std::optional<Error> lost_;  // the first call that found LibreOffice gone
 };

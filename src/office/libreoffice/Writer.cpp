@@ -10,7 +10,6 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
@@ -42,10 +41,9 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <com/sun/star/view/XViewCursor.hpp>
 
-#include <cppuhelper/implbase1.hxx>
-
 #include "office/libreoffice/Calc.h"
 #include "office/libreoffice/CalcRtf.h"
+#include "office/libreoffice/Transferable.h"
 
 namespace office::libreoffice {
 
@@ -170,7 +168,7 @@ void dispatch(const Session& session, const Reference<css::frame::XModel>& model
 }
 
 bool clipboardOffers(const Session& session, const char* mimePrefix) {
-    auto contents = session.clipboard()->getContents();
+    auto contents = session.clipboardContents();
     if (!contents.is()) return false;
     for (const auto& f : contents->getTransferDataFlavors())
         if (qs(f.MimeType).startsWith(QLatin1String(mimePrefix))) return true;
@@ -202,7 +200,7 @@ enum class Placement { Inline, Floating };
 // places what it added. The dispatch's own result cannot be trusted, so the document is checked.
 void pasteInto(const Session& session, const Reference<css::frame::XModel>& model,
                std::optional<sal_Int32> format, Placement placement) {
-    if (!session.clipboard()->getContents().is()) emptyClipboard();
+    if (!session.clipboardContents().is()) emptyClipboard();
     textViewCursor(model);
     const Before before = countNow(model);
     if (format) {
@@ -240,31 +238,10 @@ void pasteInto(const Session& session, const Reference<css::frame::XModel>& mode
     }
 }
 
-// One flavour of data, as the only thing a paste is offered.
-class OneFlavour : public cppu::WeakImplHelper1<css::datatransfer::XTransferable> {
-  public:
-    OneFlavour(css::datatransfer::DataFlavor flavour, Any data)
-        : flavour_(std::move(flavour)), data_(std::move(data)) {}
-    Any SAL_CALL getTransferData(const css::datatransfer::DataFlavor& f) override {
-        if (!isDataFlavorSupported(f)) throw css::datatransfer::UnsupportedFlavorException();
-        return data_;
-    }
-    Sequence<css::datatransfer::DataFlavor> SAL_CALL getTransferDataFlavors() override {
-        return Sequence<css::datatransfer::DataFlavor>(&flavour_, 1);
-    }
-    sal_Bool SAL_CALL isDataFlavorSupported(const css::datatransfer::DataFlavor& f) override {
-        return f.MimeType == flavour_.MimeType;
-    }
-
-  private:
-    css::datatransfer::DataFlavor flavour_;
-    Any data_;
-};
-
 // Copied cells as Writer's table, from the rich text Calc put on the clipboard, mended first
 // where Writer would join cells (CalcRtf.h).
 void pasteRichText(const Session& session, const Reference<css::frame::XModel>& model) {
-    auto contents = session.clipboard()->getContents();
+    auto contents = session.clipboardContents();
     if (!contents.is()) emptyClipboard();
     for (const auto& f : contents->getTransferDataFlavors()) {
         const QString type = qs(f.MimeType);
@@ -277,9 +254,11 @@ void pasteRichText(const Session& session, const Reference<css::frame::XModel>& 
             QByteArray(reinterpret_cast<const char*>(bytes.getConstArray()), bytes.getLength()));
         textViewCursor(model);
         Reference<css::datatransfer::XTransferableSupplier>(controllerOf(model), UNO_QUERY_THROW)
-            ->insertTransferable(new OneFlavour(
-                f, Any(Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(rtf.constData()),
-                                          static_cast<sal_Int32>(rtf.size())))));
+            ->insertTransferable([&] {
+                auto* data = new OwnData;
+                data->add(f, Any(bytesFrom(rtf)));
+                return data;
+            }());
         session.settle();
         return;
     }
