@@ -15,6 +15,10 @@ namespace office::libreoffice {
 // clipboard it lives in this process: the run must take it off again before it ends.
 class OwnData : public cppu::WeakImplHelper1<css::datatransfer::XTransferable> {
   public:
+    OwnData() = default;
+    OwnData(css::datatransfer::DataFlavor flavour, Any data) {
+        add(std::move(flavour), std::move(data));
+    }
     void add(css::datatransfer::DataFlavor flavour, Any data) {
         flavours_.push_back(std::move(flavour));
         data_.push_back(std::move(data));

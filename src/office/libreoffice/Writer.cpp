@@ -254,11 +254,7 @@ void pasteRichText(const Session& session, const Reference<css::frame::XModel>& 
             QByteArray(reinterpret_cast<const char*>(bytes.getConstArray()), bytes.getLength()));
         textViewCursor(model);
         Reference<css::datatransfer::XTransferableSupplier>(controllerOf(model), UNO_QUERY_THROW)
-            ->insertTransferable([&] {
-                auto* data = new OwnData;
-                data->add(f, Any(bytesFrom(rtf)));
-                return data;
-            }());
+            ->insertTransferable(new OwnData(f, Any(bytesFrom(rtf))));
         session.settle();
         return;
     }
