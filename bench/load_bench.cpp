@@ -2,12 +2,13 @@
 // 1000 and 5000 named ranges and of 50 and 300 charts built in a LibreOffice of its own; beside
 // each, a plain UNO program that reads the same inventory (sheets, visibility, chart shapes,
 // names and their ranges, the multi-area test) and writes the same state-sheet block; both read
-// a plainly written reference from the name's text. The two run one after the other on each
-// book. Every run is a first one: the state sheet and its names are removed before it, so both
-// sides add the sheet (hidden, after the last sheet), its two reserved names and its formats,
-// write the block and read it back. At the end it prints the ratios measured in this one run:
-// time per item at the largest workbook over the smallest, and the program over plain UNO. Run it
-// as  build/bench/load_bench
+// a plainly written reference from the name's text. In each of nine rounds on a book, plain UNO
+// loads it and the program loads it right after, so that both meet the machine as busy; the
+// ratios compare the medians of each side's nine loads. Every run is a first one: the state sheet
+// and its names are removed before it, so both sides add the sheet (hidden, after the last sheet),
+// its two reserved names and its formats, write the block and read it back. At the end it prints
+// the ratios measured in this one run: time per item at the largest workbook over the smallest, and
+// the program over plain UNO. Run it as  build/bench/load_bench
 //
 // Both sides start as a program of their own would, with the book open in a running LibreOffice:
 // the plain side's timed part connects a new session over the pipe, then reads and writes; the
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -81,7 +83,7 @@ constexpr Book Books[] = {
     {"50 charts", 0, 50},  {"300 charts", 0, 300},
 };
 
-// Seconds per run of each benchmark, by book and side, for the ratios at the end.
+// Seconds per load, the median of a benchmark's loads, by book and side, for the ratios.
 std::map<std::pair<int, bool>, double>& seconds() {
     static std::map<std::pair<int, bool>, double> s;
     return s;
@@ -90,7 +92,7 @@ std::map<int, int>& items() {
     static std::map<int, int> s;
     return s;
 }
-// Seconds from the filled form to its first preview, by book.
+// Seconds from the filled form to its first preview, the median, by book.
 std::map<int, double>& previewSeconds() {
     static std::map<int, double> s;
     return s;
@@ -381,96 +383,89 @@ int plainUnoLoad(const lo::Session& session) {
     return n;
 }
 
-// What one load measures of itself: from start() to stop().
-class Watch {
-  public:
-    void start() { timer_.start(); }
-    void stop() { seconds_ = static_cast<double>(timer_.nsecsElapsed()) / 1e9; }
-    double seconds() const { return seconds_; }
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
-  private:
-    QElapsedTimer timer_;
-    double seconds_ = 0;
+// Seconds from its start: a plain UNO load connects a new session over the pipe, reads and writes.
+double timePlainUnoLoad(int& found) {
+    QElapsedTimer timer;
+    timer.start();
+    const auto session = lo::Session::connect(Office::get().soffice->pipe());
+    found = plainUnoLoad(*session);
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+struct ProgramLoad {
+    double seconds = 0;
+    double preview = 0;  // from the filled form to its first preview
+    int listed = 0;
+    QString failed;
 };
-// Runs `load` once per iteration on the book as before any run; `load(watch)` starts and stops
-// the watch around what is measured and returns the number of items it found. Records the
-// seconds per run and the items of the last run for the ratios; false when LibreOffice is
-// missing (the benchmark is skipped).
-template <typename Load>
-bool timeLoads(benchmark::State& state, bool program, Load&& load) {
-    const int index = static_cast<int>(state.range(0));
-    auto& o = Office::get();
-    if (!o.soffice) {
-        state.SkipWithError("LibreOffice is not installed or did not start");
-        return false;
-    }
-    OpenBook book(*o.soffice->session(), bookPath(index));
-    double total = 0;
-    int found = 0;
-    for (auto _ : state) {
-        book.reset();
-        Watch watch;
-        found = load(watch);
-        state.SetIterationTime(watch.seconds());
-        total += watch.seconds();
-    }
-    book.reset();
-    seconds()[{index, program}] = total / static_cast<double>(state.iterations());
-    if (!program) items()[index] = found;
-    bench::perItem(state, found);
-    return true;
-}
-
-void BM_PlainUno(benchmark::State& state) {
-    timeLoads(state, false, [&](Watch& watch) {
-        watch.start();
-        const auto session = lo::Session::connect(Office::get().soffice->pipe());
-        const int found = plainUnoLoad(*session);
-        watch.stop();
-        return found;
-    });
-}
 
 // The program: a new host attached as at a start, startUp("/112") to the filled main form.
-void BM_Program(benchmark::State& state) {
+ProgramLoad timeProgramLoad() {
+    ProgramLoad out;
+    QTemporaryDir lock, root;
+    auto host = lo::makeHost(Office::get().soffice->pipe());
+    platform::RecordingPrompt prompt;
+    platform::RecordingShell shell;
+    platform::InstanceLock instance(lock.path());
+    run::Services services{*host, prompt, shell, instance, platform::OutputFolders{root.path()}};
+    run::RunState runState;
+    auto features = startup::standardFeatures();
+    startup::Run run{services, runState, features, nullptr, nullptr, {}};
+    QElapsedTimer timer;
+    timer.start();
+    startup::startUp(QStringLiteral("/112"), run);
+    out.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    timer.restart();
+    QCoreApplication::sendPostedEvents(run.mainForm, QEvent::MetaCall);
+    out.preview = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    out.listed = run.mainForm ? run.mainForm->list()->rowCount() : -1;
+    out.failed = prompt.texts().join('|');
+    delete run.mainForm.data();  // not closed: closing stores the list, which is not measured
+    run.splash.reset();
+    host->finish();
+    return out;
+}
+
+// Each iteration loads the book as before any run twice, with plain UNO and then with the
+// program, one right after the other so that both meet the machine as busy; the iteration's
+// time is the program's. The ratios take the median of each side's loads.
+void BM_Load(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
+    auto& o = Office::get();
+    if (!o.soffice) return state.SkipWithError("LibreOffice is not installed or did not start");
+    OpenBook book(*o.soffice->session(), bookPath(index));
+    std::vector<double> plain, program, previews;
+    int found = 0;
     QString failed;
-    int listed = 0;
-    double preview = 0;
-    const bool ran = timeLoads(state, true, [&](Watch& watch) {
-        QTemporaryDir lock, root;
-        auto host = lo::makeHost(Office::get().soffice->pipe());
-        platform::RecordingPrompt prompt;
-        platform::RecordingShell shell;
-        platform::InstanceLock instance(lock.path());
-        run::Services services{*host, prompt, shell, instance,
-                               platform::OutputFolders{root.path()}};
-        run::RunState runState;
-        auto features = startup::standardFeatures();
-        startup::Run run{services, runState, features, nullptr, nullptr, {}};
-        watch.start();
-        startup::startUp(QStringLiteral("/112"), run);
-        watch.stop();
-        QElapsedTimer previewed;
-        previewed.start();
-        QCoreApplication::sendPostedEvents(run.mainForm, QEvent::MetaCall);
-        preview += static_cast<double>(previewed.nsecsElapsed()) / 1e9;
-        listed = run.mainForm ? run.mainForm->list()->rowCount() : -1;
-        if (!prompt.texts().isEmpty()) failed = prompt.texts().join('|');
-        delete run.mainForm.data();  // not closed: closing stores the list, which is not measured
-        run.splash.reset();
-        host->finish();
-        return listed;
-    });
-    if (!ran) return;
-    previewSeconds()[index] = preview / static_cast<double>(state.iterations());
-    if (!failed.isEmpty()) return state.SkipWithError(failed.toStdString().c_str());
-    if (items().contains(index) && listed != items()[index])
-        return state.SkipWithError(QStringLiteral("the form lists %1 items, plain UNO found %2")
-                                       .arg(listed)
-                                       .arg(items()[index])
-                                       .toStdString()
-                                       .c_str());
+    for (auto _ : state) {
+        book.reset();
+        plain.push_back(timePlainUnoLoad(found));
+        book.reset();
+        const ProgramLoad load = timeProgramLoad();
+        program.push_back(load.seconds);
+        previews.push_back(load.preview);
+        state.SetIterationTime(load.seconds);
+        if (!load.failed.isEmpty())
+            failed = load.failed;
+        else if (load.listed != found)
+            failed = QStringLiteral("the form lists %1 items, plain UNO found %2")
+                         .arg(load.listed)
+                         .arg(found);
+    }
+    book.reset();
+    seconds()[{index, false}] = median(plain);
+    seconds()[{index, true}] = median(program);
+    previewSeconds()[index] = median(previews);
+    items()[index] = found;
+    state.counters["plain_uno_ms"] = median(plain) * 1e3;
+    bench::perItem(state, found);
+    if (!failed.isEmpty()) state.SkipWithError(failed.toStdString().c_str());
 }
 
 void printRatios() {
@@ -491,16 +486,13 @@ void printRatios() {
                 s.at({i, true}) / s.at({i, false}), previewSeconds()[i]);
 }
 
-// Each book's two loads run one after the other, so both meet the machine as busy.
 void registerLoads() {
     for (int i = 0; i < static_cast<int>(std::size(Books)); ++i)
-        for (auto [name, load] :
-             {std::pair{"BM_PlainUno", &BM_PlainUno}, std::pair{"BM_Program", &BM_Program}})
-            benchmark::RegisterBenchmark(name, load)
-                ->Arg(i)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->UseManualTime();
+        benchmark::RegisterBenchmark("BM_Load", &BM_Load)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(9)
+            ->UseManualTime();
 }
 
 }  // namespace

@@ -220,7 +220,8 @@ void syncStateSheet(Session& s, office::Sheet& sheet) {
     excel.setScreenUpdating(true);
 }
 
-void purgeStaleRows(Session& s, office::Sheet& sheet) {
+// The kept cells and the stored layout stay where they are while the rows go.
+void deleteStaleRows(office::Sheet& sheet, const std::vector<int>& stale) {
     const office::CellRect kept{2, 10, 2, 16};    // J2:P2
     const office::CellRect layout{1, 15, 1, 18};  // O1:R1, the stored layout
     // Both in one read of J1:R2.
@@ -228,11 +229,16 @@ void purgeStaleRows(Session& s, office::Sheet& sheet) {
     const office::Grid keptValues{office::Row(both[1].begin(), both[1].begin() + kept.columns())};
     const office::Grid layoutValues{
         office::Row(both[0].begin() + (layout.left - kept.left), both[0].end())};
-    // Empty kept cells need no clearing, nor writing back unless rows moved up into them.
-    const bool keptEmpty = allEmpty(keptValues);
-    if (!keptEmpty) sheet.clearContents(kept);
-    bool deleted = false;
+    if (!allEmpty(keptValues)) sheet.clearContents(kept);
+    // Bottom chunk first, so the row numbers of the chunks above stay valid. Deleted where they
+    // are: selecting them would show the hidden sheet.
+    auto chunks = deletionChunks(stale);
+    for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) sheet.deleteRows(*it);
+    sheet.write(layout.top, layout.left, layoutValues);
+    sheet.write(kept.top, kept.left, keptValues);
+}
 
+void purgeStaleRows(Session& s, office::Sheet& sheet) {
     if (auto used = sheet.usedRange()) {
         const auto keys = keysOf(s.items);
         std::vector<int> stale;
@@ -240,16 +246,8 @@ void purgeStaleRows(Session& s, office::Sheet& sheet) {
             sheet.read(office::CellRect{used->top, col::Key, used->bottom, col::Key});
         for (int i = 0; i < static_cast<int>(column.size()); ++i)
             if (!keys.contains(office::toText(column[i][0]))) stale.push_back(used->top + i);
-        if (!stale.empty()) {
-            // Bottom chunk first, so the row numbers of the chunks above stay valid. Deleted
-            // where they are: selecting them would show the hidden sheet.
-            auto chunks = deletionChunks(stale);
-            for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) sheet.deleteRows(*it);
-            sheet.write(layout.top, layout.left, layoutValues);
-            deleted = true;
-        }
+        if (!stale.empty()) deleteStaleRows(sheet, stale);
     }
-    if (!keptEmpty || deleted) sheet.write(kept.top, kept.left, keptValues);
     // A sheet the user showed by hand is hidden again; one still hidden is left as it is.
     if (sheet.visible() != office::xlSheetVeryHidden) sheet.setVisible(office::xlSheetVeryHidden);
 }

@@ -8,9 +8,11 @@
 
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/sheet/XViewPane.hpp>
+#include <com/sun/star/table/XCell.hpp>
 #include <functional>
 
 #include "Soffice.h"
@@ -108,8 +110,8 @@ TEST_P(LibreOffice, AttachFindsTheOpenedWorkbookAndItsSheets) {
     EXPECT_FALSE(ctx.workbook->protectStructure());
 }
 
-// Sheets the user moves or inserts while Corvane runs: each is still found as the one it is,
-// not as the sheet that used to stand at its position.
+// Sheets the user moves, inserts or replaces while Corvane runs: each is still found as the one
+// it is, not as the sheet that used to stand at its position or under its name.
 TEST_P(LibreOffice, SheetsAreFoundAsThemselvesAfterTheUserMovesThem) {
     const auto before = ctx.workbook->sheets();
     ASSERT_EQ(before.size(), 4u);
@@ -128,6 +130,19 @@ TEST_P(LibreOffice, SheetsAreFoundAsThemselvesAfterTheUserMovesThem) {
     EXPECT_EQ(ctx.workbook->sheet("Trend")->index(), 5);
     EXPECT_EQ(ctx.workbook->sheet("My data"), before[3]);
     EXPECT_EQ(ctx.workbook->activeSheet(), before[0]);
+
+    // Deleted and made again under its name at its place: the same list of names, a new sheet.
+    const int at = before[3]->index() - 1;
+    doc->getSheets()->removeByName(ous("My data"));
+    doc->getSheets()->insertNewByName(ous("My data"), static_cast<sal_Int16>(at));
+    Reference<css::sheet::XSpreadsheet> remade(doc->getSheets()->getByName(ous("My data")),
+                                               UNO_QUERY_THROW);
+    remade->getCellByPosition(0, 0)->setFormula(ous("remade"));
+    auto found = ctx.workbook->sheet("My data");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->index(), at + 1);
+    EXPECT_EQ(office::toText(found->cell(1, 1)), "remade");
+    EXPECT_EQ(ctx.workbook->sheets().size(), 5u);
 }
 
 TEST_P(LibreOffice, InventoryListsChartsAndNamesOfVisibleSheets) {

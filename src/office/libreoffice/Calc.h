@@ -9,17 +9,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/document/XUndoManager.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XFunctionAccess.hpp>
 #include <com/sun/star/sheet/XNamedRange.hpp>
+#include <com/sun/star/sheet/XNamedRanges.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
 
 #include "office/Excel.h"
 #include "office/libreoffice/Uno.h"
@@ -33,8 +41,7 @@ class CalcSheet;
 // sheet again). Locked and unlocked around each change, so the user's own edits meanwhile count.
 class UndoLock {
   public:
-    explicit UndoLock(const Reference<css::frame::XModel>& model);
-    // The model's undo manager, fetched beforehand (may be null).
+    // The model's undo manager (may be null).
     explicit UndoLock(Reference<css::document::XUndoManager> undo);
     ~UndoLock();
     UndoLock(const UndoLock&) = delete;
@@ -64,16 +71,32 @@ struct CalcDoc {
     // Throws before a change of cells, sheets or names when LibreOffice has the document open
     // read-only: it would insert a sheet but not rename it, and refuse to write its cells.
     void requireWritable() const;
+    // The document's undo manager, asked for once (null when it has none).
+    const Reference<css::document::XUndoManager>& undoManager() const;
+    // The document's sheets, its own names and its number formats, each asked for once.
+    const Reference<css::sheet::XSpreadsheets>& sheets() const;
+    const Reference<css::sheet::XNamedRanges>& workbookNames() const;
+    const Reference<css::util::XNumberFormats>& numberFormats() const;
+    // The size of its sheets, which is the same for every sheet of a document.
+    std::pair<int, int> sheetSize() const;
 
     // Runs a member that changes the document: errors as guarded(), none of its steps in the
     // user's undo list.
     template <typename F>
     auto change(const char* member, F&& body) const -> decltype(body()) {
         return guarded(*session, member, [&] {
-            UndoLock unrecorded(model);
+            UndoLock unrecorded(undoManager());
             return body();
         });
     }
+
+  private:
+    mutable std::optional<Reference<css::document::XUndoManager>> undo_;
+    mutable Reference<css::frame::XStorable> storable_;
+    mutable Reference<css::sheet::XSpreadsheets> sheets_;
+    mutable Reference<css::sheet::XNamedRanges> names_;
+    mutable Reference<css::util::XNumberFormats> formats_;
+    mutable std::pair<int, int> size_;
 };
 
 class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> {
@@ -111,9 +134,18 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
 
     std::shared_ptr<CalcDoc> doc_;
     // Calc hands out a new object for a sheet each time it is asked, which follows its sheet
-    // when others are inserted or deleted; so a sheet is known by its current position.
-    std::map<int, std::shared_ptr<CalcSheet>> byPosition() const;
+    // when others are inserted, moved or deleted; so a wrapper holds one, and a sheet is known
+    // by where that object is now. The tracker holds one cell of each wrapper's sheet, in the
+    // order of sheets_, and Calc moves them along with the sheets: where every wrapper's sheet
+    // is now is one call, whatever the number of sheets.
+    bool placeTracked(std::vector<std::shared_ptr<CalcSheet>>& at) const;
+    void retrack(std::vector<std::shared_ptr<CalcSheet>>& at) const;
+    std::shared_ptr<CalcSheet> track(const Reference<css::sheet::XSpreadsheet>& sheet,
+                                     int index) const;
+    const Reference<css::sheet::XSheetCellRangeContainer>& tracker() const;
     mutable std::vector<std::shared_ptr<CalcSheet>> sheets_;
+    mutable Reference<css::sheet::XSheetCellRangeContainer> tracker_;
+    mutable Sequence<OUString> listedNames_;  // the sheets' names as allSheets() last read them
     mutable std::optional<std::vector<std::shared_ptr<Name>>> names_;
     // The names' objects by their names, per scope (null for the workbook's own): Calc's object
     // of a name finds it by its name, so it serves again after other names or sheets change.
@@ -174,6 +206,8 @@ class CalcSheet : public Sheet {
     bool columnVisible(int column) const;
 
     const Reference<css::sheet::XSpreadsheet>& uno() const { return sheet_; }
+    // The names whose scope is this sheet.
+    const Reference<css::sheet::XNamedRanges>& unoNames() const;
     const std::shared_ptr<CalcDoc>& doc() const { return doc_; }
     const Session& session() const { return *doc_->session; }
     std::shared_ptr<CalcSheet> self() const {
@@ -185,22 +219,29 @@ class CalcSheet : public Sheet {
     Reference<css::table::XCellRange> cellRange(
         const CellRect& rect) const;  // throws when off the sheet
     int zeroBasedIndex() const;
-    // The position zeroBasedIndex last read; -1 before it was read. A hint only: sheets move.
-    int lastIndex() const { return lastIndex_; }
     bool isActive() const;  // the sheet the workbook's view shows
     // The cell (1-based row and column) under a point of the sheet, in 1/100 mm.
     std::pair<int, int> cellAt(int x, int y) const;
 
   private:
     void size() const;
+    // The sheet under the interfaces used again and again, each asked of LibreOffice once: the
+    // UNO bridge answers a query for an interface it already handed out without a round trip
+    // only while a reference to it lives.
+    const Reference<css::container::XNamed>& unoNamed() const;
+    const Reference<css::beans::XPropertySet>& unoProperties() const;
+    bool shown() const;  // Calc's IsVisible
     // Moves the view off this sheet before it goes out of sight, to the sheet it returns (none
     // when the view was elsewhere); throws when no other sheet is shown.
     Reference<css::sheet::XSpreadsheet> leaveIfActive(const QString& failed);
     std::shared_ptr<CalcDoc> doc_;
     Reference<css::sheet::XSpreadsheet> sheet_;
+    mutable Reference<css::container::XNamed> named_;
+    mutable Reference<css::beans::XPropertySet> properties_;
+    mutable Reference<css::sheet::XCellRangeAddressable> addressable_;
+    mutable Reference<css::sheet::XNamedRanges> names_;
     mutable int rows_ = 0;
     mutable int columns_ = 0;
-    mutable int lastIndex_ = -1;
 };
 
 class CalcApp : public Excel, public std::enable_shared_from_this<CalcApp> {

@@ -473,11 +473,29 @@ Reference<css::datatransfer::XTransferable> pictureCopy(
 
 // ---- geometry
 
+const Reference<css::container::XNamed>& CalcSheet::unoNamed() const {
+    if (!named_.is()) named_.set(sheet_, UNO_QUERY_THROW);
+    return named_;
+}
+
+const Reference<css::beans::XPropertySet>& CalcSheet::unoProperties() const {
+    if (!properties_.is()) properties_.set(sheet_, UNO_QUERY_THROW);
+    return properties_;
+}
+
+bool CalcSheet::shown() const {
+    return unoProperties()->getPropertyValue(ous("IsVisible")).get<bool>();
+}
+
 void CalcSheet::size() const {
     if (rows_ > 0) return;
-    Reference<css::table::XColumnRowRange> crr(sheet_, UNO_QUERY_THROW);
-    rows_ = need(crr->getRows())->getCount();
-    columns_ = need(crr->getColumns())->getCount();
+    std::tie(rows_, columns_) = doc_->sheetSize();
+}
+
+const Reference<css::sheet::XNamedRanges>& CalcSheet::unoNames() const {
+    if (!names_.is())
+        names_.set(unoProperties()->getPropertyValue(ous("NamedRanges")), UNO_QUERY_THROW);
+    return names_;
 }
 
 std::optional<CellRect> CalcSheet::clamp(const CellRect& rect) const {
@@ -491,17 +509,14 @@ std::optional<CellRect> CalcSheet::clamp(const CellRect& rect) const {
 Reference<css::table::XCellRange> CalcSheet::cellRange(const CellRect& rect) const {
     auto r = clamp(rect);
     if (!r || rect.top < 1 || rect.left < 1)
-        fail(errors::Application,
-             QStringLiteral("The range %1 lies outside the sheet %2.")
-                 .arg(formatAddress(rect),
-                      qs(Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName())));
+        fail(errors::Application, QStringLiteral("The range %1 lies outside the sheet %2.")
+                                      .arg(formatAddress(rect), qs(unoNamed()->getName())));
     return sheet_->getCellRangeByPosition(r->left - 1, r->top - 1, r->right - 1, r->bottom - 1);
 }
 
 int CalcSheet::zeroBasedIndex() const {
-    Reference<css::sheet::XCellRangeAddressable> a(sheet_, UNO_QUERY_THROW);
-    lastIndex_ = a->getRangeAddress().Sheet;
-    return lastIndex_;
+    if (!addressable_.is()) addressable_.set(sheet_, UNO_QUERY_THROW);
+    return addressable_->getRangeAddress().Sheet;
 }
 
 std::pair<int, int> CalcSheet::cellAt(int x, int y) const {
@@ -529,15 +544,13 @@ std::pair<int, int> CalcSheet::cellAt(int x, int y) const {
 // ---- sheet
 
 QString CalcSheet::name() const {
-    return guarded(session(), "Sheet.Name", [&] {
-        return qs(Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName());
-    });
+    return guarded(session(), "Sheet.Name", [&] { return qs(unoNamed()->getName()); });
 }
 
 void CalcSheet::setName(const QString& name) {
     doc_->change("Sheet.Name", [&] {
         doc_->requireWritable();
-        Reference<css::container::XNamed> named(sheet_, UNO_QUERY_THROW);
+        const auto& named = unoNamed();
         const QString before = qs(named->getName());
         named->setName(ous(name));
         ++doc_->changes;
@@ -556,9 +569,8 @@ int CalcSheet::index() const {
 // Calc knows visible and hidden; a hidden sheet stands for a very hidden one, which keeps it
 // out of the user's way the same way.
 int CalcSheet::visible() const {
-    return guarded(session(), "Sheet.Visible", [&] {
-        return property<bool>(sheet_, "IsVisible") ? xlSheetVisible : xlSheetVeryHidden;
-    });
+    return guarded(session(), "Sheet.Visible",
+                   [&] { return shown() ? xlSheetVisible : xlSheetVeryHidden; });
 }
 
 void CalcSheet::setVisible(int visible) {
@@ -571,7 +583,7 @@ void CalcSheet::setVisible(int visible) {
             leaveIfActive(
                 QStringLiteral("Unable to set the Visible property of the Worksheet "
                                "class: it is the only visible sheet."));
-        props(sheet_)->setPropertyValue(ous("IsVisible"), Any(show));
+        unoProperties()->setPropertyValue(ous("IsVisible"), Any(show));
     });
 }
 
@@ -586,7 +598,7 @@ bool CalcSheet::isActive() const {
 void CalcSheet::activate() {
     guarded(session(), "Sheet.Activate", [&] {
         // Calc would show a hidden sheet, and its view must never rest on one.
-        if (!property<bool>(sheet_, "IsVisible"))
+        if (!shown())
             fail(errors::Application, QStringLiteral("Select method of Worksheet class failed"));
         doc_->view()->setActiveSheet(sheet_);
     });
@@ -599,8 +611,7 @@ std::shared_ptr<Chart> CalcSheet::chart() const {
 std::vector<std::pair<Reference<css::drawing::XShape>, QString>> CalcSheet::chartShapes() const {
     Reference<css::drawing::XDrawPageSupplier> dps(sheet_, UNO_QUERY_THROW);
     Reference<css::container::XIndexAccess> shapes(dps->getDrawPage(), UNO_QUERY_THROW);
-    const QString sheetName =
-        qs(Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName());
+    const QString sheetName = qs(unoNamed()->getName());
     std::vector<Reference<css::drawing::XShape>> charts;
     std::vector<QString> names;
     const int n = shapes->getCount();
@@ -775,8 +786,7 @@ void CalcSheet::setNumberFormat(const CellRect& rect, const QString& format) {
         doc_->requireWritable();
         auto inside = clamp(rect);
         if (!inside) return;
-        Reference<css::util::XNumberFormatsSupplier> supplier(doc_->doc, UNO_QUERY_THROW);
-        auto formats = supplier->getNumberFormats();
+        const auto& formats = doc_->numberFormats();
         sal_Int32 key = -1;
         if (format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) {
             key = Reference<css::util::XNumberFormatTypes>(formats, UNO_QUERY_THROW)
@@ -946,7 +956,7 @@ std::shared_ptr<ChartObject> CalcSheet::addChartObject(double left, double top, 
         // LibreOffice refuses a name that any embedded object of the document holds, as the
         // shape's name ("Chart 1" after an import) or as the object's own ("Object 1").
         std::unordered_set<QString> taken;
-        Reference<css::container::XIndexAccess> all(doc_->doc->getSheets(), UNO_QUERY_THROW);
+        Reference<css::container::XIndexAccess> all(doc_->sheets(), UNO_QUERY_THROW);
         for (int i = 0; i < all->getCount(); ++i) {
             Reference<css::drawing::XDrawPageSupplier> dps(all->getByIndex(i), UNO_QUERY_THROW);
             Reference<css::container::XIndexAccess> shapes(dps->getDrawPage(), UNO_QUERY_THROW);
@@ -988,8 +998,8 @@ void CalcSheet::setFontColorIndex(const CellRect& rect, int index) {
 }
 
 Reference<css::sheet::XSpreadsheet> CalcSheet::leaveIfActive(const QString& failed) {
-    if (!property<bool>(sheet_, "IsVisible") || !isActive()) return {};
-    Reference<css::container::XIndexAccess> all(doc_->doc->getSheets(), UNO_QUERY_THROW);
+    if (!shown() || !isActive()) return {};
+    Reference<css::container::XIndexAccess> all(doc_->sheets(), UNO_QUERY_THROW);
     const int self = zeroBasedIndex();
     const int n = all->getCount();
     Reference<css::sheet::XSpreadsheet> next;
@@ -1012,8 +1022,8 @@ void CalcSheet::remove() {
         if (Reference<css::util::XProtectable>(doc_->doc, UNO_QUERY_THROW)->isProtected())
             fail(errors::Application, failed);
         // A workbook keeps at least one visible sheet.
-        if (property<bool>(sheet_, "IsVisible")) {
-            Reference<css::container::XIndexAccess> all(doc_->doc->getSheets(), UNO_QUERY_THROW);
+        if (shown()) {
+            Reference<css::container::XIndexAccess> all(doc_->sheets(), UNO_QUERY_THROW);
             bool other = false;
             for (int i = 0; i < all->getCount() && !other; ++i)
                 other = i != zeroBasedIndex() &&
@@ -1023,8 +1033,8 @@ void CalcSheet::remove() {
             if (!other) fail(errors::Application, failed);
         }
         const auto next = leaveIfActive(failed);
-        const OUString name = Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->getName();
-        need(doc_->doc->getSheets())->removeByName(name);
+        const OUString name = unoNamed()->getName();
+        doc_->sheets()->removeByName(name);
         ++doc_->changes;
         // Calc's view jumps to another sheet of its choice when one is removed.
         if (next.is()) doc_->activate(next);
