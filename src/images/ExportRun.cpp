@@ -28,7 +28,10 @@ imaging::Image ExportRun::copyPicture(const run::ListRow& row) {
     });
     advance();
     services.pacer().wait(500);
-    return copied ? imaging::Image::fromClipboard(clipboard) : imaging::Image();
+    imaging::Image image;
+    if (copied)
+        office::ignoreErrorsUnlessGone([&] { image = imaging::Image::fromClipboard(clipboard); });
+    return image;
 }
 
 std::shared_ptr<office::Sheet> ExportRun::sheet(const QString& name) {

@@ -355,6 +355,33 @@ TEST_F(LibreOfficeFiles, ImageFilesAndPdfOfTheCheckedItems) {
     t.host->finish();
 }
 
+// A checked range whose rows are all hidden has no picture in Calc's copy: the image files and
+// the PDF name it among the items they could not copy and go on with the others, as for any item
+// the office cannot copy; the web page, which takes a range as a table, shows it.
+TEST_F(LibreOfficeFiles, CheckedRangeOfHiddenRowsIsNamedAndTheOthersExported) {
+    test::TestRun t(std::move(host));
+    t.state.office = ctx;
+    sheet("Data").setRowsHidden(1, 5, true);  // all of Totals
+    test::FormDouble<> form;
+    form.items.rows = {test::chartRow("Revenue", "Data"), test::rangeRow("Totals", "Data")};
+    images::ExportRun run{t.services, t.state, form, nullptr};
+
+    images::ExportCheckedItemsToImageFiles(run, {imaging::Format::Png, true, false});
+    EXPECT_EQ(QDir(t.services.folders.images()).entryList(QDir::Files),
+              QStringList{"Revenue-Data.png"});
+    run::PdfExportSettings pdfSettings;
+    pdfSettings.open = false;
+    pdf::YesPaste6PDF(run, pdfSettings);
+    EXPECT_TRUE(QFile::exists(QDir(t.services.folders.pdf()).filePath("CorvanePDF101.pdf")));
+    web::PublishWebPage(run, run::WebExportSettings{});
+    EXPECT_TRUE(QFile::exists(QDir(t.services.folders.html()).filePath("CorvaneHTML101.html")));
+    EXPECT_EQ(t.prompt.texts(),
+              (QStringList{"These items could not be saved as image files:\rTotals (Data)",
+                           "These items could not be copied; their pages have no picture:\r"
+                           "Totals (Data)"}));
+    t.host->finish();
+}
+
 // The web page published by the workbook, as the program asks for it: the checked chart and
 // range on the page with their pictures, and the spacer sheet gone again afterwards.
 TEST_F(LibreOfficeFiles, PublishedWebPageHoldsTheCheckedItems) {

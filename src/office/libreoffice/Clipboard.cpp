@@ -1,6 +1,7 @@
 // LibreOffice's clipboard, read over UNO: the pictures a copy of a chart or a range offers.
 
 #include <com/sun/star/datatransfer/DataFlavor.hpp>
+#include <com/sun/star/datatransfer/UnsupportedFlavorException.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 
 #include "office/libreoffice/Host.h"
@@ -43,7 +44,12 @@ std::optional<Picture> UnoClipboard::picture(Format format) const {
             for (const auto& f : flavours) {
                 if (!isFlavour(f, mime)) continue;
                 Sequence<sal_Int8> bytes;
-                contents->getTransferData(f) >>= bytes;
+                try {
+                    contents->getTransferData(f) >>= bytes;
+                } catch (const css::datatransfer::UnsupportedFlavorException&) {
+                    // Listed but not drawn: a copy of cells whose rows are all hidden.
+                    continue;
+                }
                 QImage image = QImage::fromData(
                     reinterpret_cast<const uchar*>(bytes.getConstArray()), bytes.getLength());
                 if (!image.isNull()) return Picture{image, {}};
