@@ -145,7 +145,8 @@ class CalcBook : public Workbook, public std::enable_shared_from_this<CalcBook> 
     const Reference<css::sheet::XSheetCellRangeContainer>& tracker() const;
     mutable std::vector<std::shared_ptr<CalcSheet>> sheets_;
     mutable Reference<css::sheet::XSheetCellRangeContainer> tracker_;
-    mutable Sequence<OUString> listedNames_;  // the sheets' names as allSheets() last read them
+    mutable Sequence<OUString> listedNames_;     // the sheets' names as allSheets() last read them
+    int listedIndex(const QString& name) const;  // in listedNames_; -1 when none
     mutable std::optional<std::vector<std::shared_ptr<Name>>> names_;
     // The names' objects by their names, per scope (null for the workbook's own): Calc's object
     // of a name finds it by its name, so it serves again after other names or sheets change.
