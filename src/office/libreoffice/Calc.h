@@ -225,7 +225,6 @@ class CalcSheet : public Sheet {
     std::pair<int, int> cellAt(int x, int y) const;
 
   private:
-    void size() const;
     // The sheet under the interfaces used again and again, each asked of LibreOffice once: the
     // UNO bridge answers a query for an interface it already handed out without a round trip
     // only while a reference to it lives.
@@ -241,8 +240,6 @@ class CalcSheet : public Sheet {
     mutable Reference<css::beans::XPropertySet> properties_;
     mutable Reference<css::sheet::XCellRangeAddressable> addressable_;
     mutable Reference<css::sheet::XNamedRanges> names_;
-    mutable int rows_ = 0;
-    mutable int columns_ = 0;
 };
 
 class CalcApp : public Excel, public std::enable_shared_from_this<CalcApp> {

@@ -487,11 +487,6 @@ bool CalcSheet::shown() const {
     return unoProperties()->getPropertyValue(ous("IsVisible")).get<bool>();
 }
 
-void CalcSheet::size() const {
-    if (rows_ > 0) return;
-    std::tie(rows_, columns_) = doc_->sheetSize();
-}
-
 const Reference<css::sheet::XNamedRanges>& CalcSheet::unoNames() const {
     if (!names_.is())
         names_.set(unoProperties()->getPropertyValue(ous("NamedRanges")), UNO_QUERY_THROW);
@@ -499,9 +494,9 @@ const Reference<css::sheet::XNamedRanges>& CalcSheet::unoNames() const {
 }
 
 std::optional<CellRect> CalcSheet::clamp(const CellRect& rect) const {
-    size();
-    CellRect r{std::max(rect.top, 1), std::max(rect.left, 1), std::min(rect.bottom, rows_),
-               std::min(rect.right, columns_)};
+    const auto [rows, columns] = doc_->sheetSize();
+    CellRect r{std::max(rect.top, 1), std::max(rect.left, 1), std::min(rect.bottom, rows),
+               std::min(rect.right, columns)};
     if (r.top > r.bottom || r.left > r.right) return std::nullopt;
     return r;
 }
@@ -520,7 +515,7 @@ int CalcSheet::zeroBasedIndex() const {
 }
 
 std::pair<int, int> CalcSheet::cellAt(int x, int y) const {
-    size();
+    const auto [rows, columns] = doc_->sheetSize();
     // The last row or column that starts at or before the point: positions only grow.
     auto last = [&](int count, auto start) {
         int lo = 0, hi = count - 1;
@@ -536,8 +531,8 @@ std::pair<int, int> CalcSheet::cellAt(int x, int y) const {
     auto position = [&](int column, int row) {
         return property<css::awt::Point>(sheet_->getCellByPosition(column, row), "Position");
     };
-    const int column = last(columns_, [&](int c) { return position(c, 0).X - x; });
-    const int row = last(rows_, [&](int r) { return position(0, r).Y - y; });
+    const int column = last(columns, [&](int c) { return position(c, 0).X - x; });
+    const int row = last(rows, [&](int r) { return position(0, r).Y - y; });
     return {row, column};
 }
 
@@ -753,12 +748,12 @@ void CalcSheet::deleteRows(const std::vector<CellRect>& areas) {
                   [](const CellRect& a, const CellRect& b) { return a.top > b.top; });
         Reference<css::sheet::XCellRangeMovement> move(sheet_, UNO_QUERY_THROW);
         const auto sheetIndex = static_cast<sal_Int16>(zeroBasedIndex());
-        size();
+        const int columns = doc_->sheetSize().second;
         for (const auto& a : sorted) {
             auto inside = clamp(CellRect{a.top, 1, a.bottom, 1});
             if (!inside) continue;
             move->removeRange(css::table::CellRangeAddress(sheetIndex, 0, inside->top - 1,
-                                                           columns_ - 1, inside->bottom - 1),
+                                                           columns - 1, inside->bottom - 1),
                               css::sheet::CellDeleteMode_ROWS);
         }
     });
